@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdio>
+
+#include "quillet/buffer_formatter.h"
+#include "quillet/export.h"
+#include "quillet/string.h"
+#include "quillet/thread_context.h"
+#include "quillet/types.h"
+
+namespace Quillet {
+
+// The framework's own diagnostic log: one file per process, every line prefixed with the
+// level letter, the local time to the millisecond and the thread id, and ended by CR LF.
+class QUILLET_API LogLog {
+public:
+    LogLog& operator=(const LogLog& other);
+    LogLog& operator=(LogLog&& other) noexcept;
+
+    static bool IsEnable() noexcept;
+    // Creates or truncates the file, shared for reading only, and writes the opening banner.
+    static bool Open(const char* path);
+    // Writes the closing banner and closes the file; does nothing when no file is open.
+    static void Close();
+    static void NewLine();
+
+    // Formats one line in the calling thread's scratch buffer and writes it; does nothing at
+    // all, not even format, when no file is open.
+    template <class... Args>
+    static void Write(int level, const char* formatTemplate, const Args&... args) {
+        if (gLogger == nullptr) return;
+        char* buffer = ThreadContext::TLSInternal::Get();
+        BufferFormatter formatter{buffer, buffer, ThreadContext::TLSInternal::Size() - 4};
+        const int length = formatter.Format(formatTemplate, args...);
+        buffer[length] = '\0';
+        Flush(level, buffer, length);
+    }
+
+    // "<Error Code : N (0xH)> = " followed by the system's text for the code; 0 stands for
+    // the calling thread's last error.
+    static Brontal::Utility::String::DString ErrorCodeToString(ULong code);
+
+private:
+    static void Flush(int level, const char* text, int length);
+    static std::FILE* gLogger;
+};
+
+namespace Utility {
+// Whether the configuration switched the diagnostic log on.
+QUILLET_API bool IsLogOn() noexcept;
+}  // namespace Utility
+
+}  // namespace Quillet

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+
+#include "quillet/export.h"
+#include "quillet/string.h"
+#include "quillet/types.h"
+
+namespace Quillet {
+
+// Expands one token: its characters (not NUL-terminated; the closing "}" follows them), its
+// length, the output position and the bytes still free there, NUL included. Returns the
+// number of characters written, 0 for a token it does not know.
+using TokenHandler = std::function<int(const char* token, int tokenLength, char* out,
+                                       int outRemaining)>;
+
+class QUILLET_API PatternToString {
+public:
+    PatternToString& operator=(const PatternToString& other);
+    PatternToString& operator=(PatternToString&& other) noexcept;
+
+    // Copies the pattern's literal text and hands every "{token}" to the handler. The output
+    // never passes `outSize` bytes and ends in a NUL; returns the characters written.
+    // An empty handler throws std::bad_function_call at the first token.
+    static int Convert(const char* pattern, char* out, int outSize, TokenHandler handler);
+};
+
+// One log event, as the layout tokens read it.
+struct LoggingEvent {
+    Brontal::Utility::String::DString loggerName;
+    Brontal::Utility::String::DString message;
+    int level = 0;
+    ULong threadId = 0;
+    Int64 time = 0;                   // whole seconds since 1970-01-01 00:00:00 UTC
+    unsigned short milliseconds = 0;  // 0 to 999
+    Brontal::Utility::String::DString location;
+    ULong seriesNo = 0;
+};
+
+namespace Utility {
+
+// Replaces every token that begins with `key` by `value` ("null" for a null value) and writes
+// every other token back with its braces. At most 259 characters.
+QUILLET_API Brontal::Utility::String::DString UserPatternConvert(const char* pattern,
+                                                                 const char* key,
+                                                                 const char* value);
+
+// ProcessID, GlobalMap:key, MDC:key, NDC (with an optional width) and tab.
+QUILLET_API int OnToken_Standard(const char* token, int tokenLength, char* out, int outRemaining);
+
+// The standard tokens, then thread, level:1, level, logger, seriesNo, the date parts of the
+// event's time, and the fractions fff ff f FFF FF.
+QUILLET_API int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaining,
+                               const LoggingEvent& event);
+
+}  // namespace Utility
+
+}  // namespace Quillet

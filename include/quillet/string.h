@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <type_traits>
+
+#include "quillet/export.h"
+#include "quillet/types.h"
+
+namespace Brontal::Utility::String {
+
+inline constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325ull;
+inline constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
+
+// Standard FNV-1a 64 over the bytes of `count` characters (a wide character contributes its
+// bytes from the lowest to the highest).
+template <class Char>
+constexpr std::uint64_t Fnv1a64(const Char* characters, std::size_t count) noexcept {
+    std::uint64_t hash = kFnvOffsetBasis;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto unit = static_cast<std::make_unsigned_t<Char>>(characters[i]);
+        for (std::size_t b = 0; b < sizeof(Char); ++b) {
+            hash ^= static_cast<std::uint8_t>(unit >> (8 * b));
+            hash *= kFnvPrime;
+        }
+    }
+    return hash;
+}
+
+// A text handed to the string library: characters (not necessarily NUL-terminated), length
+// and the FNV-1a hash of the text, or 0 when the hash has not been computed.
+template <class Char>
+struct StringView_Base {
+    const Char* characters = nullptr;
+    std::int32_t length = 0;
+    std::uint64_t hash = 0;
+
+    constexpr StringView_Base() noexcept = default;
+    constexpr StringView_Base(const Char* chars, std::int32_t count, std::uint64_t h = 0) noexcept
+        : characters(chars), length(count), hash(h) {}
+
+    // A view of a literal carries its hash, worked out by the compiler.
+    template <std::size_t N>
+    consteval StringView_Base(const Char (&literal)[N]) noexcept
+        : characters(literal),
+          length(static_cast<std::int32_t>(N - 1)),
+          hash(Fnv1a64(literal, N - 1)) {}
+
+    constexpr std::basic_string_view<Char> view() const noexcept {
+        return {characters, static_cast<std::size_t>(length)};
+    }
+};
+
+// 8-bit string in the process code page. The object is a single pointer to NUL-terminated
+// characters; an empty string may hold a null pointer.
+class QUILLET_API DString {
+public:
+    constexpr DString() noexcept = default;
+    DString(const StringView_Base<char>& view);
+    DString(const char* characters, int count);
+    DString(const DString& other);
+    DString(DString&& other) noexcept : m_chars(other.m_chars) { other.m_chars = nullptr; }
+    ~DString();
+
+    DString& operator=(const DString& other);
+    DString& operator=(DString&& other) noexcept;
+    DString& operator=(const StringView_Base<char>& view);
+
+    // The characters, or null for an empty string that holds no buffer.
+    const char* GetString() const noexcept { return m_chars; }
+    int GetLength() const noexcept;
+    operator std::string_view() const noexcept;
+
+    // Sets the length to `count` and returns the buffer for the caller to fill.
+    char* GetBufferSetLength(int count);
+    DString Left(int count) const;
+    void TrimLeft();
+    void TrimRight();
+    void MakeUpper();
+
+    static DString From(int value);
+    static DString From(Quillet::ULong value);
+
+    // Reads the leading number of the text (see To<int>).
+    template <class T>
+    T To() const;
+
+    bool operator==(const StringView_Base<char>& view) const noexcept;
+
+    friend QUILLET_API DString operator+(const DString& left, const DString& right);
+    friend QUILLET_API DString operator+(const DString& left, const StringView_Base<char>& right);
+    friend QUILLET_API DString operator+(const DString& left, char right);
+
+private:
+    char* m_chars = nullptr;
+};
+
+// Reads a leading decimal number as atoi does: white space, one optional sign, digits.
+// A number beyond the int range saturates at INT_MAX or INT_MIN; no number gives 0.
+template <>
+QUILLET_API int DString::To<int>() const;
+
+// 16-bit text (UTF-16) on Windows; on POSIX wchar_t holds a whole code point.
+class QUILLET_API WString {
+public:
+    constexpr WString() noexcept = default;
+    WString(const StringView_Base<wchar_t>& view);
+    explicit WString(const DString& text);
+    WString(const WString& other);
+    WString(WString&& other) noexcept : m_chars(other.m_chars) { other.m_chars = nullptr; }
+    ~WString();
+
+    WString& operator=(const WString& other);
+    WString& operator=(WString&& other) noexcept;
+
+    const wchar_t* GetString() const noexcept { return m_chars; }
+    int GetLength() const noexcept;
+    operator std::wstring_view() const noexcept;
+
+    void SetAt(int index, wchar_t character);
+    // With -1, the length becomes the position of the first zero character.
+    void ReleaseBuffer(int newLength = -1);
+
+    // Converts NUL-terminated 8-bit text from a code page; 65001 is UTF-8.
+    static WString FromCodePage(const char* text, unsigned codePage);
+    static WString From(std::initializer_list<const wchar_t*> parts);
+
+    friend QUILLET_API WString operator+(const WString& left, const WString& right);
+    friend QUILLET_API WString operator+(const WString& left, const StringView_Base<wchar_t>& right);
+    friend QUILLET_API WString operator+(const StringView_Base<wchar_t>& left, const WString& right);
+
+private:
+    wchar_t* m_chars = nullptr;
+};
+
+// The calling thread's scratch buffer of the string library; may be null.
+QUILLET_API char* DString_TLSBuffer_Get() noexcept;
+QUILLET_API int DString_TLSBuffer_Size() noexcept;
+
+}  // namespace Brontal::Utility::String

@@ -1,0 +1,78 @@
+#pragma once
+
+// The kernel and runtime services the library needs, in the library's own terms. Each
+// platform implements them in one file: os_win32.cpp with the real Windows calls, os_posix.cpp
+// with the POSIX equivalents. Nothing else in the library includes a platform header.
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "quillet/types.h"
+
+namespace Quillet::os {
+
+// The directory separator of native paths: '\\' on Windows, '/' on POSIX.
+char PathSeparator() noexcept;
+
+// Full path of the host process's executable file, never cut; empty when it cannot be read.
+std::string ExecutablePath();
+// Full path of this library's own file (the DLL or shared object); empty when unknown.
+std::string LibraryPath();
+
+ULong ProcessId() noexcept;
+ULong ThreadId() noexcept;
+
+// The process's current directory; empty when it cannot be read.
+std::string CurrentDirectory();
+
+// The temporary directory, ending in the separator, written into `out` with its NUL.
+// Returns its length, or 0 (and an empty text) when it is unknown or needs more than `size`.
+int TempDirectory(char* out, int size) noexcept;
+
+// The user's home directory (USERPROFILE on Windows, HOME on POSIX), as TempDirectory.
+int HomeDirectory(char* out, int size) noexcept;
+
+// The calling thread's last error code (GetLastError, errno).
+ULong LastError() noexcept;
+
+// The system's message text for an error code, written at `out` (room `size`, NUL included).
+// Returns the characters stored, 0 when the code has no text or the text does not fit.
+int ErrorText(ULong code, char* out, int size) noexcept;
+
+// Creates or truncates the file for reading and writing without line-end translation, shared
+// for reading only: while it stays open, other openers may read it but not write it. The lock
+// is taken before the file is truncated. Returns null on failure.
+std::FILE* OpenDenyWrite(const char* path) noexcept;
+
+// Holds the stream's own lock across several writes, so that they reach the file together.
+void LockStream(std::FILE* stream) noexcept;
+void UnlockStream(std::FILE* stream) noexcept;
+
+// Fills `out` with the local time (time zone and daylight saving of the process) of a count
+// of seconds since 1970. Returns false when the conversion refuses the moment.
+bool LocalTime(Int64 seconds, std::tm& out) noexcept;
+
+// The current time as whole seconds since 1970, and with the millisecond of the second.
+Int64 NowSeconds() noexcept;
+void Now(Int64& seconds, unsigned short& milliseconds) noexcept;
+
+// Converts 8-bit text of the process code page to wide characters. Writes at most `size`
+// wide characters, the terminating zero included; returns the count written without it.
+int WidenFromProcessCodePage(const char* text, int length, wchar_t* out, int size) noexcept;
+
+// The native split of a wide path into drive, directory, base name and extension, each
+// into a buffer of kPathPartSize characters (zero included). On Windows the runtime's own
+// split; on POSIX an absolute path's leading "/" stands as its drive.
+inline constexpr int kPathPartSize = 260;
+void SplitPath(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,
+               wchar_t* extension) noexcept;
+
+// The characters that file-name normalisation replaces by "_" on this platform.
+const wchar_t* FileNameReplacedCharacters() noexcept;
+
+// The fixed version block (13 values, as in a Windows version resource) of a file.
+// Returns false when the file has none.
+bool ReadFixedVersion(const char* path, ULong (&block)[13]) noexcept;
+
+}  // namespace Quillet::os

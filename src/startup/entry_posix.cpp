@@ -1,0 +1,1 @@
+// Load and unload hooks of the POSIX shared library.
