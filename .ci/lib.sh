@@ -1,0 +1,22 @@
+# Helpers shared by the CI stages.
+
+# ensure_packages probe:package ...  installs each package whose probe (a command on PATH or
+# an absolute file path) is missing, with one apt-get run for all of them.
+ensure_packages() {
+    local missing=() pair probe package
+    for pair in "$@"; do
+        probe=${pair%%:*}
+        package=${pair#*:}
+        if [[ $probe == /* ]]; then
+            [ -e "$probe" ] && continue
+        else
+            command -v "$probe" >/dev/null 2>&1 && continue
+        fi
+        missing+=("$package")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "installing: ${missing[*]}"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    fi
+}

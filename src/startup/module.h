@@ -1,0 +1,21 @@
+#pragma once
+
+#include "quillet/string.h"
+
+namespace Quillet {
+
+// The host executable's full path and its directory (ending in the separator). Set once by
+// the attach step, only read afterwards.
+extern Brontal::Utility::String::DString gModulePath;
+extern Brontal::Utility::String::DString gModuleDirectory;
+
+// What the configuration asked for: whether the diagnostic log is switched on.
+extern bool gEnableLogLog;
+
+namespace Startup {
+// The steps the loader's process attach and detach notifications run.
+void Attach();
+void Detach();
+}  // namespace Startup
+
+}  // namespace Quillet
