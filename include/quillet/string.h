@@ -54,9 +54,12 @@ struct StringView_Base {
 };
 
 // 8-bit string in the process code page. The object is a single pointer to NUL-terminated
-// characters; an empty string may hold a null pointer.
+// characters, with the length kept just before them. A string made by construction,
+// assignment or concatenation with no characters holds a null pointer; in-place edits
+// (trimming, GetBufferSetLength) keep the buffer they have. Upper-casing and trimming treat
+// ASCII letters and ASCII white space only, so multi-byte characters pass through unchanged.
 class QUILLET_API DString {
-public:
+  public:
     constexpr DString() noexcept = default;
     DString(const StringView_Base<char>& view);
     DString(const char* characters, int count);
@@ -73,7 +76,8 @@ public:
     int GetLength() const noexcept;
     operator std::string_view() const noexcept;
 
-    // Sets the length to `count` and returns the buffer for the caller to fill.
+    // Sets the length to `count` (a negative count counts as 0) and returns the buffer for
+    // the caller to fill; the characters already there are kept up to the new length.
     char* GetBufferSetLength(int count);
     DString Left(int count) const;
     void TrimLeft();
@@ -93,9 +97,11 @@ public:
     friend QUILLET_API DString operator+(const DString& left, const StringView_Base<char>& right);
     friend QUILLET_API DString operator+(const DString& left, char right);
 
-private:
+  private:
     char* m_chars = nullptr;
 };
+
+static_assert(sizeof(DString) == sizeof(char*), "a DString is read as a bare character pointer");
 
 // Reads a leading decimal number as atoi does: white space, one optional sign, digits.
 // A number beyond the int range saturates at INT_MAX or INT_MIN; no number gives 0.
@@ -104,7 +110,7 @@ QUILLET_API int DString::To<int>() const;
 
 // 16-bit text (UTF-16) on Windows; on POSIX wchar_t holds a whole code point.
 class QUILLET_API WString {
-public:
+  public:
     constexpr WString() noexcept = default;
     WString(const StringView_Base<wchar_t>& view);
     explicit WString(const DString& text);
@@ -128,10 +134,12 @@ public:
     static WString From(std::initializer_list<const wchar_t*> parts);
 
     friend QUILLET_API WString operator+(const WString& left, const WString& right);
-    friend QUILLET_API WString operator+(const WString& left, const StringView_Base<wchar_t>& right);
-    friend QUILLET_API WString operator+(const StringView_Base<wchar_t>& left, const WString& right);
+    friend QUILLET_API WString operator+(const WString& left,
+                                         const StringView_Base<wchar_t>& right);
+    friend QUILLET_API WString operator+(const StringView_Base<wchar_t>& left,
+                                         const WString& right);
 
-private:
+  private:
     wchar_t* m_chars = nullptr;
 };
 
