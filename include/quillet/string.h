@@ -108,11 +108,13 @@ static_assert(sizeof(DString) == sizeof(char*), "a DString is read as a bare cha
 template <>
 QUILLET_API int DString::To<int>() const;
 
-// 16-bit text (UTF-16) on Windows; on POSIX wchar_t holds a whole code point.
+// 16-bit text (UTF-16) on Windows; on POSIX wchar_t holds a whole code point. Empty results
+// hold a null pointer, as for DString.
 class QUILLET_API WString {
   public:
     constexpr WString() noexcept = default;
     WString(const StringView_Base<wchar_t>& view);
+    // Widens the text from the process code page.
     explicit WString(const DString& text);
     WString(const WString& other);
     WString(WString&& other) noexcept : m_chars(other.m_chars) { other.m_chars = nullptr; }
@@ -125,11 +127,15 @@ class QUILLET_API WString {
     int GetLength() const noexcept;
     operator std::wstring_view() const noexcept;
 
+    // An index outside the string changes nothing.
     void SetAt(int index, wchar_t character);
-    // With -1, the length becomes the position of the first zero character.
+    // With -1, the length becomes the position of the first zero character; a length beyond
+    // the buffer's room is cut to it.
     void ReleaseBuffer(int newLength = -1);
 
-    // Converts NUL-terminated 8-bit text from a code page; 65001 is UTF-8.
+    // Converts NUL-terminated 8-bit text from a code page: 0 is the process code page, 65001
+    // and every other code page are read as UTF-8. A malformed or truncated sequence becomes
+    // U+FFFD; a null text gives an empty string.
     static WString FromCodePage(const char* text, unsigned codePage);
     static WString From(std::initializer_list<const wchar_t*> parts);
 
