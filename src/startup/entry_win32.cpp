@@ -1,0 +1,20 @@
+// The DLL entry point: the loader's process attach and detach run the start-up steps.
+
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include "startup/module.h"
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+    // Nothing may unwind into the loader, and the loader is never told of a failure.
+    try {
+        if (reason == DLL_PROCESS_ATTACH) {
+            Quillet::Startup::Attach();
+        } else if (reason == DLL_PROCESS_DETACH) {
+            Quillet::Startup::Detach();
+        }
+    } catch (...) {
+    }
+    return TRUE;
+}
