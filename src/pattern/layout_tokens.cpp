@@ -1,0 +1,114 @@
+#include "pattern/date_part_tokens.h"
+#include "pattern/level_names.h"
+#include "pattern/spec_template.h"
+#include "pattern/token_text.h"
+#include "quillet/buffer_formatter.h"
+#include "quillet/levels.h"
+#include "quillet/pattern.h"
+
+namespace Quillet::Utility {
+
+namespace {
+
+using Brontal::Utility::String::DString;
+
+// Writes one value: with `plainTemplate` when the token is its name alone, otherwise with the
+// spec template of the tail behind the name.
+template <class Value>
+int WriteField(const char* token, int tokenLength, int nameLength, const char* plainTemplate,
+               const Value& value, char* out, int outRemaining) {
+    BufferFormatter formatter{out, out, outRemaining};
+    if (tokenLength == nameLength) return formatter.Format(plainTemplate, value);
+    const Tokens::SpecTemplate spec(token + nameLength, tokenLength - nameLength);
+    return spec.IsUsable() ? formatter.Format(spec.Text(), value) : 0;
+}
+
+int WriteThread(const char* token, int tokenLength, char* out, int outRemaining,
+                const LoggingEvent& event) {
+    if (!Tokens::StartsWith(token, tokenLength, "thread")) return 0;
+    return WriteField(token, tokenLength, 6, "{$:X04}", event.threadId, out, outRemaining);
+}
+
+// The name constant is written in place; a level without a name writes its decimal text,
+// which is what the name would be, with the same spec.
+int WriteLevelName(const char* token, int tokenLength, char* out, int outRemaining, int level) {
+    if (const DString* name = Levels::NameOf(level)) {
+        return WriteField(token, tokenLength, 5, "{$}", *name, out, outRemaining);
+    }
+    constexpr int kDecimalSize = 12;
+    char decimal[kDecimalSize];
+    BufferFormatter{decimal, decimal, kDecimalSize}.Format("{$}", level);
+    const char* text = decimal;
+    return WriteField(token, tokenLength, 5, "{$}", text, out, outRemaining);
+}
+
+int WriteLevelOrLogger(const char* token, int tokenLength, char* out, int outRemaining,
+                       const LoggingEvent& event) {
+    // "level:1" comes first: every token beginning with it gives the letter.
+    if (Tokens::StartsWith(token, tokenLength, "level:1")) {
+        BufferFormatter formatter{out, out, outRemaining};
+        return formatter.Format("{$}", LogLevelToChar(event.level));
+    }
+    if (Tokens::StartsWith(token, tokenLength, "level")) {
+        return WriteLevelName(token, tokenLength, out, outRemaining, event.level);
+    }
+    if (!Tokens::StartsWith(token, tokenLength, "logger")) return 0;
+    const DString& name = event.loggerName;
+    if (tokenLength == 6)
+        return Tokens::CopyWithin(name.GetString(), name.GetLength(), out, outRemaining);
+    return WriteField(token, tokenLength, 6, "{$}", name, out, outRemaining);
+}
+
+int WriteSeriesOrSecond(const char* token, int tokenLength, char* out, int outRemaining,
+                        const LoggingEvent& event) {
+    if (Tokens::StartsWith(token, tokenLength, "seriesNo")) {
+        return WriteField(token, tokenLength, 8, "{$}", event.seriesNo, out, outRemaining);
+    }
+    return OnToken_DatePart(token, tokenLength, out, outRemaining, &event.time);
+}
+
+// fff ff f over the milliseconds filled with blanks, FFF FF F with zeros; exact lengths only.
+int WriteFraction(const char* token, int tokenLength, char* out, int outRemaining,
+                  unsigned short milliseconds) {
+    BufferFormatter formatter{out, out, outRemaining};
+    const bool zeroFilled = token[0] == 'F';
+    if (tokenLength > 3) return 0;
+    for (int i = 1; i < tokenLength; ++i) {
+        if (token[i] != token[0]) return 0;
+    }
+    switch (tokenLength) {
+        case 3:
+            return formatter.Format(zeroFilled ? "{$:d03}" : "{$:d3}", milliseconds);
+        case 2:
+            return formatter.Format(zeroFilled ? "{$:d02}" : "{$:d2}", milliseconds / 10);
+        default:
+            return formatter.Format(zeroFilled ? "{$:d01}" : "{$:d1}", milliseconds / 100);
+    }
+}
+
+}  // namespace
+
+int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaining,
+                   const LoggingEvent& event) {
+    if (tokenLength <= 0 || outRemaining <= 0) return 0;
+    if (const int written = OnToken_Standard(token, tokenLength, out, outRemaining); written > 0) {
+        return written;
+    }
+    // The first character decides which family can match; names never share one across
+    // families except "s" (seriesNo before the seconds).
+    switch (token[0]) {
+        case 't':
+            return WriteThread(token, tokenLength, out, outRemaining, event);
+        case 'l':
+            return WriteLevelOrLogger(token, tokenLength, out, outRemaining, event);
+        case 's':
+            return WriteSeriesOrSecond(token, tokenLength, out, outRemaining, event);
+        case 'f':
+        case 'F':
+            return WriteFraction(token, tokenLength, out, outRemaining, event.milliseconds);
+        default:
+            return OnToken_DatePart(token, tokenLength, out, outRemaining, &event.time);
+    }
+}
+
+}  // namespace Quillet::Utility

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstring>
+
+namespace Quillet::Tokens {
+
+// The format template "{$" + token tail + "}" through which a token hands its format spec to
+// the engine: a tail ":-8" gives "{$:-8}", a tail without ":" a placeholder that writes the
+// default text. The template lives in 16 bytes, so a tail holds at most 12 characters; a
+// longer tail leaves the template unusable and the token writes nothing.
+class SpecTemplate {
+  public:
+    static constexpr int kSize = 16;
+    static constexpr int kMaxTail = kSize - 4;
+
+    SpecTemplate(const char* tail, int tailLength) noexcept {
+        if (tailLength < 0 || tailLength > kMaxTail) return;
+        // An empty tail leaves the ":" in place and gives "{$:}".
+        m_text[0] = '{';
+        m_text[1] = '$';
+        m_text[2] = ':';
+        if (tailLength > 0) std::memcpy(m_text + 2, tail, static_cast<std::size_t>(tailLength));
+        const int end = tailLength > 0 ? 2 + tailLength : 3;
+        m_text[end] = '}';
+        m_text[end + 1] = '\0';
+        m_usable = true;
+    }
+
+    bool IsUsable() const noexcept { return m_usable; }
+    const char* Text() const noexcept { return m_text; }
+
+  private:
+    char m_text[kSize] = {};
+    bool m_usable = false;
+};
+
+}  // namespace Quillet::Tokens

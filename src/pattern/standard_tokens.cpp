@@ -1,0 +1,86 @@
+#include <string>
+#include <string_view>
+
+#include "pattern/spec_template.h"
+#include "pattern/token_text.h"
+#include "platform/os.h"
+#include "quillet/buffer_formatter.h"
+#include "quillet/pattern.h"
+#include "quillet/thread_context.h"
+
+namespace Quillet::Utility {
+
+namespace {
+
+// The context key stands behind the name and one separator (":" by convention), up to the
+// end of the token. An empty key asks no map.
+bool ContextKey(const char* token, int tokenLength, int nameLength, std::string_view& key) {
+    const int keyStart = nameLength + 1;
+    if (tokenLength <= keyStart) return false;
+    key = std::string_view(token + keyStart, static_cast<std::size_t>(tokenLength - keyStart));
+    return true;
+}
+
+int WriteText(const char* formatTemplate, const std::string& text, char* out, int outRemaining) {
+    BufferFormatter formatter{out, out, outRemaining};
+    return formatter.Format(formatTemplate, text);
+}
+
+int WriteProcessId(const char* token, int tokenLength, char* out, int outRemaining) {
+    if (!Tokens::StartsWith(token, tokenLength, "ProcessID")) return 0;
+    BufferFormatter formatter{out, out, outRemaining};
+    return formatter.Format("{$}", os::ProcessId());
+}
+
+int WriteGlobalValue(const char* token, int tokenLength, char* out, int outRemaining) {
+    std::string_view key;
+    if (!Tokens::StartsWith(token, tokenLength, "GlobalMap") ||
+        !ContextKey(token, tokenLength, 9, key)) {
+        return 0;
+    }
+    return WriteText("{$}", GlobalContext::Map::Get(KeyHash(key)), out, outRemaining);
+}
+
+int WriteThreadValue(const char* token, int tokenLength, char* out, int outRemaining) {
+    std::string_view key;
+    if (!Tokens::StartsWith(token, tokenLength, "MDC") || !ContextKey(token, tokenLength, 3, key)) {
+        return 0;
+    }
+    return WriteText("{$}", ThreadContext::Map::Get(KeyHash(key)), out, outRemaining);
+}
+
+int WriteStackTop(const char* token, int tokenLength, char* out, int outRemaining) {
+    if (!Tokens::StartsWith(token, tokenLength, "NDC")) return 0;
+    if (tokenLength == 3) return WriteText("{$}", ThreadContext::Stack::Peek(), out, outRemaining);
+    const Tokens::SpecTemplate spec(token + 3, tokenLength - 3);
+    if (!spec.IsUsable()) return 0;
+    return WriteText(spec.Text(), ThreadContext::Stack::Peek(), out, outRemaining);
+}
+
+// Written directly, without the engine; it needs a byte for itself and one for the NUL.
+int WriteTab(const char* token, int tokenLength, char* out, int outRemaining) {
+    if (!Tokens::StartsWith(token, tokenLength, "tab")) return 0;
+    return Tokens::CopyWithin("\t", 1, out, outRemaining);
+}
+
+}  // namespace
+
+int OnToken_Standard(const char* token, int tokenLength, char* out, int outRemaining) {
+    if (tokenLength <= 0 || outRemaining <= 0) return 0;
+    switch (token[0]) {
+        case 'P':
+            return WriteProcessId(token, tokenLength, out, outRemaining);
+        case 'G':
+            return WriteGlobalValue(token, tokenLength, out, outRemaining);
+        case 'M':
+            return WriteThreadValue(token, tokenLength, out, outRemaining);
+        case 'N':
+            return WriteStackTop(token, tokenLength, out, outRemaining);
+        case 't':
+            return WriteTab(token, tokenLength, out, outRemaining);
+        default:
+            return 0;
+    }
+}
+
+}  // namespace Quillet::Utility

@@ -1,0 +1,57 @@
+#include <cstring>
+
+#include "pattern/token_text.h"
+#include "quillet/buffer_formatter.h"
+#include "quillet/pattern.h"
+
+namespace Quillet::Utility {
+
+namespace {
+
+using Brontal::Utility::String::DString;
+using Brontal::Utility::String::StringView_Base;
+
+constexpr int kExpansionSize = 260;
+
+struct UserToken {
+    const char* key;
+    int keyLength;
+    const char* value;
+};
+
+// Writes "{", the token and "}" back. The brace is added only when the pattern had one: a
+// "{" left open at the pattern's end stays open, so the text comes back as it stood.
+int WriteTokenBack(const char* token, int tokenLength, char* out, int outRemaining) {
+    int written = Tokens::CopyWithin("{", 1, out, outRemaining);
+    written += Tokens::CopyWithin(token, tokenLength, out + written, outRemaining - written);
+    if (token[tokenLength] == '}') {
+        written += Tokens::CopyWithin("}", 1, out + written, outRemaining - written);
+    }
+    return written;
+}
+
+// A token matches when it begins with the key; only the token's own characters are compared.
+int OnToken_User(const char* token, int tokenLength, char* out, int outRemaining,
+                 const UserToken& user) {
+    if (tokenLength >= user.keyLength &&
+        std::memcmp(token, user.key, static_cast<std::size_t>(user.keyLength)) == 0) {
+        BufferFormatter formatter{out, out, outRemaining};
+        return formatter.Format("{$}", user.value);
+    }
+    return WriteTokenBack(token, tokenLength, out, outRemaining);
+}
+
+}  // namespace
+
+DString UserPatternConvert(const char* pattern, const char* key, const char* value) {
+    const UserToken user{key, static_cast<int>(std::strlen(key)), value};
+    char expansion[kExpansionSize];
+    const int length = PatternToString::Convert(
+        pattern, expansion, kExpansionSize,
+        [&user](const char* token, int tokenLength, char* out, int outRemaining) {
+            return OnToken_User(token, tokenLength, out, outRemaining, user);
+        });
+    return DString(StringView_Base<char>(expansion, length, 0));
+}
+
+}  // namespace Quillet::Utility
