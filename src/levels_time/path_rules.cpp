@@ -1,0 +1,116 @@
+#include "levels_time/path_rules.h"
+
+#include <type_traits>
+
+namespace Quillet::Paths {
+
+namespace {
+
+using Brontal::Utility::String::WString;
+
+constexpr int kMaxPartLength = kPartSize - 1;
+
+bool IsSlash(wchar_t c) noexcept {
+    return c == L'\\' || c == L'/';
+}
+
+bool IsControl(wchar_t c) noexcept {
+    // wchar_t is signed on some platforms; compare as a code unit.
+    return static_cast<std::make_unsigned_t<wchar_t>>(c) < 0x20;
+}
+
+bool IsReplaced(wchar_t c, const wchar_t* replaced) noexcept {
+    for (const wchar_t* r = replaced; *r != 0; ++r) {
+        if (*r == c) return true;
+    }
+    return false;
+}
+
+// Copies [from, to) into a part buffer, cut to the buffer's room; false when cut.
+bool CopyPart(wchar_t* part, const wchar_t* from, const wchar_t* to) noexcept {
+    auto count = to - from;
+    const bool fits = count <= kMaxPartLength;
+    if (!fits) count = kMaxPartLength;
+    for (decltype(count) i = 0; i < count; ++i)
+        part[i] = from[i];
+    part[count] = 0;
+    return fits;
+}
+
+// Base name and extension joined into `name`, which holds 2 * kMaxPartLength characters.
+void JoinName(const wchar_t* baseName, const wchar_t* extension, wchar_t* name) noexcept {
+    int n = 0;
+    for (int i = 0; i < kMaxPartLength && baseName[i] != 0; ++i)
+        name[n++] = baseName[i];
+    for (int i = 0; i < kMaxPartLength && extension[i] != 0; ++i)
+        name[n++] = extension[i];
+    name[n] = 0;
+}
+
+void SplitWindows(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,
+                  wchar_t* extension) noexcept {
+    SplitWindowsPath(path, drive, directory, baseName, extension);
+}
+
+}  // namespace
+
+bool SplitWindowsPath(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,
+                      wchar_t* extension) noexcept {
+    const wchar_t* start = path != nullptr ? path : L"";
+    const wchar_t* rest = (start[0] != 0 && start[1] == L':') ? start + 2 : start;
+
+    const wchar_t* nameStart = rest;
+    const wchar_t* lastDot = nullptr;
+    const wchar_t* end = rest;
+    for (; *end != 0; ++end) {
+        if (IsSlash(*end)) {
+            nameStart = end + 1;
+        } else if (*end == L'.') {
+            lastDot = end;
+        }
+    }
+    const wchar_t* extensionStart = (lastDot != nullptr && lastDot >= nameStart) ? lastDot : end;
+
+    bool fits = CopyPart(drive, start, rest);
+    fits &= CopyPart(directory, rest, nameStart);
+    fits &= CopyPart(baseName, nameStart, extensionStart);
+    fits &= CopyPart(extension, extensionStart, end);
+    return fits;
+}
+
+const PathRules& WindowsPathRules() noexcept {
+    static const PathRules rules{SplitWindows, L"#*,/:<>?^", '\\'};
+    return rules;
+}
+
+const PathRules& NativePathRules() noexcept {
+    static const PathRules rules{os::SplitPath, os::FileNameReplacedCharacters(),
+                                 os::PathSeparator()};
+    return rules;
+}
+
+int CleanPathPart(wchar_t* part, int limit, const wchar_t* replaced) noexcept {
+    int n = 0;
+    for (; n < limit && part[n] != 0; ++n) {
+        if (IsControl(part[n])) break;
+        if (IsReplaced(part[n], replaced)) part[n] = L'_';
+    }
+    part[n] = 0;
+    return n;
+}
+
+WString NormalizePath(const wchar_t* path, int limit, const PathRules& rules) {
+    wchar_t drive[kPartSize] = {};
+    wchar_t directory[kPartSize] = {};
+    wchar_t baseName[kPartSize] = {};
+    wchar_t extension[kPartSize] = {};
+    rules.split(path != nullptr ? path : L"", drive, directory, baseName, extension);
+
+    wchar_t name[2 * kMaxPartLength + 1];
+    JoinName(baseName, extension, name);
+    CleanPathPart(directory, limit, rules.replaced);
+    CleanPathPart(name, limit, rules.replaced);
+    return WString::From({drive, directory, name});
+}
+
+}  // namespace Quillet::Paths

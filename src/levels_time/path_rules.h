@@ -1,0 +1,48 @@
+#pragma once
+
+// Path rules of file-name normalisation as plain functions: the Windows split and the part
+// cleaning run on every platform, so their cases are tested natively as well as on Windows.
+
+#include "platform/os.h"
+#include "quillet/string.h"
+
+namespace Quillet::Paths {
+
+// Size of each split buffer, terminating zero included: a part holds at most 259 characters.
+inline constexpr int kPartSize = os::kPathPartSize;
+
+// Splits `path` by the rules of the Windows runtime's _wsplitpath_s: the drive is the first two
+// characters when the second is ':'; the directory runs from there up to and including the
+// last '\' or '/'; the extension runs from the last '.' behind the directory to the end, the
+// dot included; the base name lies between. Any part may be empty; a null path is empty.
+// Each output buffer holds kPartSize characters. Unlike the runtime, which clears all four
+// buffers when one part does not fit, a part longer than kPartSize - 1 characters is cut to
+// that length and the others are kept; the result is false when a part was cut.
+bool SplitWindowsPath(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,
+                      wchar_t* extension) noexcept;
+
+// One platform's way of splitting and cleaning file names.
+struct PathRules {
+    void (*split)(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,
+                  wchar_t* extension) noexcept;
+    const wchar_t* replaced;  // characters that become "_"
+    char separator;
+};
+
+// Windows: "\" separates, and "#*,/:<>?^" are replaced.
+const PathRules& WindowsPathRules() noexcept;
+// This platform's rules (os::SplitPath, os::FileNameReplacedCharacters, os::PathSeparator).
+const PathRules& NativePathRules() noexcept;
+
+// Cleans the NUL-terminated `part` in place: cuts it to `limit` characters (a negative limit
+// counts as 0), replaces each character of `replaced` by "_" and ends it before its first
+// character below 0x20. Returns the length left.
+int CleanPathPart(wchar_t* part, int limit, const wchar_t* replaced) noexcept;
+
+// Splits `path` (null counts as empty) and returns drive + cleaned directory + cleaned name,
+// the name being base name and extension together; directory and name each keep at most
+// `limit` characters.
+Brontal::Utility::String::WString NormalizePath(const wchar_t* path, int limit,
+                                                const PathRules& rules);
+
+}  // namespace Quillet::Paths

@@ -1,0 +1,175 @@
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "pattern/date_part_tokens.h"
+#include "pattern/file_name_tokens.h"
+#include "platform/os.h"
+#include "quillet/buffer_formatter.h"
+#include "quillet/file_name.h"
+#include "quillet/pattern.h"
+#include "startup/module.h"
+
+namespace Quillet::Utility {
+
+namespace {
+
+using Brontal::Utility::String::DString;
+using Brontal::Utility::String::StringView_Base;
+using Brontal::Utility::String::WString;
+
+constexpr int kPatternLimit = 260;
+constexpr int kExpansionSize = 260;
+constexpr int kNormalizeLimit = 260;
+constexpr int kSystemTextSize = 260;  // the system calls' buffers, NUL included
+constexpr int kBaseNameSize = 256;
+constexpr unsigned kUtf8CodePage = 65001;
+
+// The executable's name without directory and extension, as a split by either platform's
+// rules gives it for a full path. Empty when the path or the name exceeds its buffer.
+std::string_view ExecutableBaseName(std::string_view path) noexcept {
+    if (path.size() >= static_cast<std::size_t>(kSystemTextSize)) return {};
+    const char separators[] = {'/', os::PathSeparator(), 0};
+    const auto slash = path.find_last_of(separators);
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const auto dot = name.rfind('.');
+    if (dot != std::string_view::npos) name = name.substr(0, dot);
+    if (name.size() >= static_cast<std::size_t>(kBaseNameSize)) return {};
+    return name;
+}
+
+int WriteProcessName(BufferFormatter& formatter) {
+    const std::string path = os::ExecutablePath();
+    const std::string_view name = ExecutableBaseName(path);
+    char baseName[kBaseNameSize];
+    name.copy(baseName, name.size());
+    baseName[name.size()] = 0;
+    const char* text = baseName;
+    return formatter.Format("{$}", text);
+}
+
+// Temp and HomePath: a value that is unknown or needs more than the buffer writes nothing.
+int WriteSystemDirectory(BufferFormatter& formatter, int (*read)(char*, int) noexcept) {
+    char buffer[kSystemTextSize] = {};
+    if (read(buffer, kSystemTextSize) <= 0) return 0;
+    const char* text = buffer;
+    return formatter.Format("{$}", text);
+}
+
+int WriteTemp(BufferFormatter& formatter) {
+    return WriteSystemDirectory(formatter, os::TempDirectory);
+}
+int WriteHomePath(BufferFormatter& formatter) {
+    return WriteSystemDirectory(formatter, os::HomeDirectory);
+}
+int WriteAppPath(BufferFormatter& formatter) {
+    return formatter.Format("{$}", gModuleDirectory);
+}
+
+struct FileNameToken {
+    std::string_view name;
+    int (*write)(BufferFormatter& formatter);
+};
+
+constexpr FileNameToken kFileNameTokens[] = {
+    {"ProcessName", WriteProcessName},
+    {"Temp", WriteTemp},
+    {"AppPath", WriteAppPath},
+    {"HomePath", WriteHomePath},
+};
+
+// The matching token's count, 0 included; -1 when no file-name token matches.
+int WriteFileNameToken(const char* token, int tokenLength, char* out, int outRemaining) {
+    const std::string_view text(token, static_cast<std::size_t>(tokenLength));
+    for (const FileNameToken& entry : kFileNameTokens) {
+        if (text != entry.name) continue;
+        if (outRemaining <= 0) return 0;
+        BufferFormatter formatter{out, out, outRemaining};
+        return entry.write(formatter);
+    }
+    return -1;
+}
+
+// "{", the token, "}", cut to the room left; the text ends in a NUL inside it.
+int WriteTokenBack(const char* token, int tokenLength, char* out, int outRemaining) noexcept {
+    if (outRemaining <= 0) return 0;
+    const int room = outRemaining - 1;
+    int written = 0;
+    auto put = [&](char c) {
+        if (written < room) out[written++] = c;
+    };
+    put('{');
+    for (int i = 0; i < tokenLength && written < room; ++i)
+        put(token[i]);
+    put('}');
+    out[written] = 0;
+    return written;
+}
+
+void BackslashesToSeparator(char* text, char separator) noexcept {
+    if (separator != '/') return;
+    for (char* c = text; *c != 0; ++c) {
+        if (*c == '\\') *c = '/';
+    }
+}
+
+bool HasDrive(const WString& path, const Paths::PathRules& rules) noexcept {
+    wchar_t drive[Paths::kPartSize] = {};
+    wchar_t directory[Paths::kPartSize] = {};
+    wchar_t baseName[Paths::kPartSize] = {};
+    wchar_t extension[Paths::kPartSize] = {};
+    const wchar_t* text = path.GetString();
+    rules.split(text != nullptr ? text : L"", drive, directory, baseName, extension);
+    return drive[0] != 0;
+}
+
+int BoundedLength(const char* text, int limit) noexcept {
+    int length = 0;
+    while (length < limit && text[length] != 0)
+        ++length;
+    return length;
+}
+
+}  // namespace
+
+int OnToken_FileName(const char* token, int tokenLength, char* out, int outRemaining,
+                     const Int64* time) {
+    int written = OnToken_Standard(token, tokenLength, out, outRemaining);
+    if (written > 0) return written;
+    written = WriteFileNameToken(token, tokenLength, out, outRemaining);
+    if (written >= 0) return written;
+    written = OnToken_DatePart(token, tokenLength, out, outRemaining, time);
+    if (written > 0) return written;
+    return WriteTokenBack(token, tokenLength, out, outRemaining);
+}
+
+WString ExpandFileNamePattern(const char* pattern, const Int64* time,
+                              const Paths::PathRules& rules) {
+    const char* source = pattern != nullptr ? pattern : "";
+    // Only the first 260 characters take part; the rest is never read.
+    const DString text(StringView_Base<char>(source, BoundedLength(source, kPatternLimit), 0));
+
+    char expansion[kExpansionSize];
+    const TokenHandler handler = [time](const char* token, int tokenLength, char* out,
+                                        int outRemaining) {
+        return OnToken_FileName(token, tokenLength, out, outRemaining, time);
+    };
+    PatternToString::Convert(text.GetString() != nullptr ? text.GetString() : "", expansion,
+                             kExpansionSize, handler);
+    BackslashesToSeparator(expansion, rules.separator);
+
+    WString path = WString::FromCodePage(expansion, kUtf8CodePage);
+    if (!HasDrive(path, rules)) path = WString(gModuleDirectory) + path;
+    return Paths::NormalizePath(path.GetString(), kNormalizeLimit, rules);
+}
+
+WString PatternToFileName(const char* pattern, Int64* time) {
+    return ExpandFileNamePattern(pattern, time, Paths::NativePathRules());
+}
+
+WString PatternToFileName(const char* pattern) {
+    Int64 now = os::NowSeconds();
+    return PatternToFileName(pattern, &now);
+}
+
+}  // namespace Quillet::Utility

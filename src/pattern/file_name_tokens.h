@@ -1,0 +1,21 @@
+#pragma once
+
+#include "levels_time/path_rules.h"
+#include "quillet/string.h"
+#include "quillet/types.h"
+
+namespace Quillet::Utility {
+
+// Expands one token of a file-name pattern: the standard tokens, then ProcessName, Temp,
+// AppPath and HomePath, then the date parts of `*time`; any other token is written back with
+// its braces. Writes within `outRemaining` (NUL included), cutting what does not fit.
+int OnToken_FileName(const char* token, int tokenLength, char* out, int outRemaining,
+                     const Int64* time);
+
+// PatternToFileName under the given path rules: expands the first 260 characters of `pattern`
+// into 260 bytes, reads them as UTF-8, anchors a path without a drive in gModuleDirectory and
+// normalises the result with the limit 260. With "/" as separator a backslash stands for it.
+Brontal::Utility::String::WString ExpandFileNamePattern(const char* pattern, const Int64* time,
+                                                        const Paths::PathRules& rules);
+
+}  // namespace Quillet::Utility
