@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 
+#include "levels_time/path_rules.h"
 #include "platform/os.h"
 
 namespace Quillet::os {
@@ -91,12 +92,19 @@ int TempDirectory(char* out, int size) noexcept {
 
 int HomeDirectory(char* out, int size) noexcept {
     if (size <= 0) return 0;
+    out[0] = '\0';
+    // Asking for the size first keeps a value that does not fit away from the runtime's
+    // invalid-parameter handling.
     std::size_t needed = 0;
-    if (getenv_s(&needed, out, static_cast<std::size_t>(size), "USERPROFILE") != 0 || needed == 0) {
+    if (getenv_s(&needed, nullptr, 0, "USERPROFILE") != 0 || needed == 0 ||
+        needed > static_cast<std::size_t>(size)) {
+        return 0;
+    }
+    if (getenv_s(&needed, out, static_cast<std::size_t>(size), "USERPROFILE") != 0) {
         out[0] = '\0';
         return 0;
     }
-    return static_cast<int>(needed - 1);
+    return needed > 0 ? static_cast<int>(needed - 1) : 0;
 }
 
 ULong LastError() noexcept {
@@ -117,6 +125,7 @@ int ErrorText(ULong code, char* out, int size) noexcept {
 }
 
 std::FILE* OpenDenyWrite(const char* path) noexcept {
+    if (path == nullptr) return nullptr;
     // The share check comes before the truncation: a file another writer holds is left intact.
     return _fsopen(path, "wb+", _SH_DENYWR);
 }
@@ -164,6 +173,14 @@ int WidenFromProcessCodePage(const char* text, int length, wchar_t* out, int siz
 
 void SplitPath(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,
                wchar_t* extension) noexcept {
+    if (path == nullptr) path = L"";
+    // A part too long for its buffer makes the runtime clear all four and raise an invalid
+    // parameter; only a path that short that no part can overflow goes to the runtime, the
+    // rest to the portable split of the same rules, which cuts the long part instead.
+    if (std::wcslen(path) >= static_cast<std::size_t>(kPathPartSize)) {
+        Paths::SplitWindowsPath(path, drive, directory, baseName, extension);
+        return;
+    }
     constexpr std::size_t n = kPathPartSize;
     _wsplitpath_s(path, drive, n, directory, n, baseName, n, extension, n);
 }
