@@ -198,3 +198,121 @@ TEST(DStringScratch, BufferBelongsToItsThread) {
     std::thread([&] { theirs = Brontal::Utility::String::DString_TLSBuffer_Get(); }).join();
     EXPECT_NE(theirs, mine);
 }
+
+namespace {
+
+std::wstring_view WView(const WString& s) {
+    return s;
+}
+
+// The wide text of a sequence of code points, as this platform's wchar_t holds it.
+std::wstring Wide(std::initializer_list<char32_t> codePoints) {
+    std::wstring text;
+    for (char32_t cp : codePoints) {
+        if (sizeof(wchar_t) == 2 && cp > 0xFFFF) {
+            text += static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10));
+            text += static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            text += static_cast<wchar_t>(cp);
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(WString, ValueSemanticsAndEmpty) {
+    WString empty;
+    EXPECT_EQ(empty.GetString(), nullptr);
+    EXPECT_EQ(empty.GetLength(), 0);
+    EXPECT_TRUE(WView(empty).empty());
+    EXPECT_EQ(WString(StringView_Base<wchar_t>(L"")).GetString(), nullptr);
+
+    WString a(StringView_Base<wchar_t>(L"path"));
+    WString b(a);
+    EXPECT_EQ(WView(b), L"path");
+    EXPECT_NE(a.GetString(), b.GetString());
+    WString c(std::move(a));
+    EXPECT_EQ(a.GetString(), nullptr);
+    b = WString(StringView_Base<wchar_t>(L"other"));
+    b = std::move(c);
+    EXPECT_EQ(WView(b), L"path");
+    EXPECT_EQ(b.GetString()[b.GetLength()], L'\0');
+}
+
+TEST(WString, ConcatenationAndFrom) {
+    WString dir(StringView_Base<wchar_t>(L"/var/"));
+    WString name(StringView_Base<wchar_t>(L"app.log"));
+    EXPECT_EQ(WView(dir + name), L"/var/app.log");
+    EXPECT_EQ(WView(dir + StringView_Base<wchar_t>(L"x")), L"/var/x");
+    EXPECT_EQ(WView(StringView_Base<wchar_t>(L"x") + name), L"xapp.log");
+    EXPECT_EQ(WView(WString() + WString()), L"");
+    EXPECT_EQ(WView(WString::From({L"a", L"", nullptr, L"bc"})), L"abc");
+    EXPECT_EQ(WString::From({}).GetString(), nullptr);
+}
+
+TEST(WString, SetAtAndReleaseBuffer) {
+    WString s(StringView_Base<wchar_t>(L"abcdef"));
+    s.SetAt(1, L'X');
+    s.SetAt(-1, L'!');  // outside the string: ignored
+    s.SetAt(6, L'!');
+    EXPECT_EQ(WView(s), L"aXcdef");
+    s.SetAt(3, L'\0');
+    s.ReleaseBuffer(-1);
+    EXPECT_EQ(s.GetLength(), 3);
+    EXPECT_EQ(WView(s), L"aXc");
+    s.ReleaseBuffer(99);  // cut to the room the buffer has
+    EXPECT_EQ(s.GetLength(), 6);
+    EXPECT_EQ(s.GetString()[6], L'\0');
+
+    WString none;
+    none.ReleaseBuffer(-1);
+    none.SetAt(0, L'x');
+    EXPECT_EQ(none.GetString(), nullptr);
+}
+
+TEST(WString, FromUtf8) {
+    struct Case {
+        const char* utf8;
+        std::wstring wide;
+    };
+    const Case cases[] = {
+        {"", L""},
+        {"plain", L"plain"},
+        {"caf\xC3\xA9", Wide({'c', 'a', 'f', 0xE9})},
+        {"\xE2\x82\xAC", Wide({0x20AC})},
+        {"\xF0\x9F\x98\x80!", Wide({0x1F600, '!'})},
+        {"\xF4\x8F\xBF\xBF", Wide({0x10FFFF})},
+        // Malformed: each maximal bad subsequence becomes one replacement character.
+        {"a\x80z", Wide({'a', 0xFFFD, 'z'})},
+        {"\xC3(", Wide({0xFFFD, '('})},
+        {"\xC0\xAF", Wide({0xFFFD, 0xFFFD})},                          // overlong
+        {"\xED\xA0\x80", Wide({0xFFFD, 0xFFFD, 0xFFFD})},              // surrogate
+        {"\xF4\x90\x80\x80", Wide({0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD})},  // beyond U+10FFFF
+        {"\xE2\x82z", Wide({0xFFFD, 'z'})},
+        {"\xFF\xFE", Wide({0xFFFD, 0xFFFD})},
+        // Truncated at the end: the NUL is never taken as a continuation byte.
+        {"x\xE2\x82", Wide({'x', 0xFFFD})},
+        {"\xF0\x9F\x98", Wide({0xFFFD})},
+        {"\xC3", Wide({0xFFFD})},
+    };
+    for (const Case& c : cases) {
+        WString converted = WString::FromCodePage(c.utf8, 65001);
+        EXPECT_EQ(WView(converted), c.wide) << '"' << c.utf8 << '"';
+        EXPECT_EQ(converted.GetLength(), static_cast<int>(c.wide.size()));
+    }
+    EXPECT_EQ(WString::FromCodePage(nullptr, 65001).GetString(), nullptr);
+}
+
+TEST(WString, TruncatedInputStopsAtItsNul) {
+    // The bytes after the NUL would complete the sequence if the decoder read past it.
+    const char text[] = {'a', '\xE2', '\0', '\x82', '\xAC', '\0'};
+    EXPECT_EQ(WView(WString::FromCodePage(text, 65001)), Wide({'a', 0xFFFD}));
+}
+
+TEST(WString, ProcessCodePageAndDString) {
+    // The process code page is UTF-8 on POSIX; on Windows these texts are plain ASCII.
+    EXPECT_EQ(WView(WString::FromCodePage("log.txt", 0)), L"log.txt");
+    EXPECT_EQ(WView(WString(Make("dir/file"))), L"dir/file");
+    EXPECT_EQ(WString(DString()).GetString(), nullptr);
+}
