@@ -1,0 +1,108 @@
+// The diagnostic log on Windows: the deny-write share mode of the open file and the system's
+// texts of error codes.
+
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <share.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "platform/os.h"
+#include "quillet/log_log.h"
+
+using Quillet::LogLog;
+
+namespace {
+
+std::string TempFile(const char* name) {
+    char directory[MAX_PATH + 1];
+    EXPECT_GT(Quillet::os::TempDirectory(directory, sizeof directory), 0);
+    return std::string(directory) + name + "." + std::to_string(GetCurrentProcessId()) + ".log";
+}
+
+std::string FileBytes(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* file = _fsopen(path.c_str(), "rb", _SH_DENYNO)) {
+        char chunk[512];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+            bytes.append(chunk, n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+std::string SystemText(DWORD code) {
+    char text[2048] = {};
+    const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+    DWORD n = FormatMessageA(flags, nullptr, code, 0x0400, text, sizeof text, nullptr);
+    std::string result(text, n);
+    while (!result.empty() && std::isspace(static_cast<unsigned char>(result.back())))
+        result.pop_back();
+    return result;
+}
+
+std::string Text(const Brontal::Utility::String::DString& text) {
+    return std::string(std::string_view(text));
+}
+
+class LogLogShareMode : public testing::Test {
+  protected:
+    void TearDown() override {
+        LogLog::Close();
+        std::remove(path.c_str());
+    }
+    std::string path = TempFile("quillet_share");
+};
+
+}  // namespace
+
+TEST_F(LogLogShareMode, WritersAreRefusedAndReadersServedWhileOpen) {
+    ASSERT_TRUE(LogLog::Open(path.c_str()));
+    LogLog::Write(0, "{$}", "first line");
+
+    EXPECT_EQ(_fsopen(path.c_str(), "ab", _SH_DENYNO), nullptr);
+    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+
+    // A second open of the log refuses too, and leaves the open file's lines alone.
+    EXPECT_EQ(Quillet::os::OpenDenyWrite(path.c_str()), nullptr);
+
+    std::FILE* reader = _fsopen(path.c_str(), "rb", _SH_DENYNO);
+    ASSERT_NE(reader, nullptr);
+    std::fclose(reader);
+    EXPECT_NE(FileBytes(path).find("first line\r\n"), std::string::npos);
+
+    LogLog::Close();
+    std::FILE* writerAfterClose = _fsopen(path.c_str(), "ab", _SH_DENYNO);
+    EXPECT_NE(writerAfterClose, nullptr);
+    if (writerAfterClose != nullptr) std::fclose(writerAfterClose);
+}
+
+TEST(LogLogErrorCodeWin32, SystemTextFollowsThePrefixWithoutItsLineEnd) {
+    const std::string accessDenied = SystemText(ERROR_ACCESS_DENIED);
+    ASSERT_FALSE(accessDenied.empty());
+    const std::string text = Text(LogLog::ErrorCodeToString(5));
+    EXPECT_EQ(text, "<Error Code : 5 (0x5)> = " + accessDenied);
+    EXPECT_NE(text.back(), '\n');
+
+    SetLastError(ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Text(LogLog::ErrorCodeToString(0)), text);
+}
+
+TEST(LogLogErrorCodeWin32, CodeWithoutSystemTextEndsAfterThePrefix) {
+    // Customer-defined codes (bit 29) have no system text.
+    EXPECT_EQ(Text(LogLog::ErrorCodeToString(0x20000001)),
+              "<Error Code : 536870913 (0x20000001)> =");
+    EXPECT_EQ(Text(LogLog::ErrorCodeToString(0xE0000001)),
+              "<Error Code : 3758096385 (0xe0000001)> =");
+}
