@@ -1,0 +1,148 @@
+#include <quillet/string.h>
+#include <quillet/thread_context.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+using Quillet::GlobalContext;
+using Quillet::KeyHash;
+using Quillet::ThreadContext;
+
+namespace {
+
+// Runs `body` on a thread of its own and waits for it.
+template <class Body>
+void OnOtherThread(Body body) {
+    std::thread(body).join();
+}
+
+}  // namespace
+
+TEST(ThreadContext, ScratchBuffersArePerThreadAndNeverNull) {
+    char* layout = ThreadContext::TLSLayout::Get();
+    char* internal = ThreadContext::TLSInternal::Get();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_NE(internal, nullptr);
+    EXPECT_NE(layout, internal);
+    EXPECT_GE(ThreadContext::TLSLayout::Size(), 4096);
+    EXPECT_GE(ThreadContext::TLSInternal::Size(), 4096);
+    layout[ThreadContext::TLSLayout::Size() - 1] = 'x';  // the whole size is writable
+    internal[ThreadContext::TLSInternal::Size() - 1] = 'x';
+
+    char* otherLayout = nullptr;
+    char* otherInternal = nullptr;
+    OnOtherThread([&] {
+        otherLayout = ThreadContext::TLSLayout::Get();
+        otherInternal = ThreadContext::TLSInternal::Get();
+    });
+    EXPECT_NE(otherLayout, layout);
+    EXPECT_NE(otherInternal, internal);
+}
+
+TEST(ThreadContext, MapStoresUnderTheKeyHash) {
+    ThreadContext::Map::Clear();
+    ThreadContext::Map::Set("user", "alice");
+    EXPECT_EQ(ThreadContext::Map::Get(KeyHash("user")), "alice");
+    EXPECT_EQ(ThreadContext::Map::Get(KeyHash("User")), "");
+    EXPECT_EQ(ThreadContext::Map::Get(0), "");
+    ThreadContext::Map::Set("user", "bob");
+    EXPECT_EQ(ThreadContext::Map::Get(KeyHash("user")), "bob");
+
+    // A byte from 0x80 up enters the hash sign-extended: the lookup hash, not plain FNV-1a.
+    ThreadContext::Map::Set("\xE9", "accent");
+    EXPECT_EQ(ThreadContext::Map::Get(0x509c33b379fe2ea4ull), "accent");
+    EXPECT_EQ(ThreadContext::Map::Get(Brontal::Utility::String::Fnv1a64("\xE9", 1)), "");
+
+    ThreadContext::Map::Remove("user");
+    EXPECT_EQ(ThreadContext::Map::Get(KeyHash("user")), "");
+    EXPECT_EQ(ThreadContext::Map::Get(KeyHash("\xE9")), "accent");
+    ThreadContext::Map::Remove("never set");
+    ThreadContext::Map::Clear();
+    EXPECT_EQ(ThreadContext::Map::Get(KeyHash("\xE9")), "");
+}
+
+TEST(ThreadContext, MapAndStackBelongToTheirThread) {
+    ThreadContext::Map::Clear();
+    ThreadContext::Stack::Clear();
+    ThreadContext::Map::Set("user", "main");
+    ThreadContext::Stack::Push("main-entry");
+
+    std::string seenValue = "unset";
+    std::string seenTop = "unset";
+    OnOtherThread([&] {
+        seenValue = ThreadContext::Map::Get(KeyHash("user"));
+        seenTop = ThreadContext::Stack::Peek();
+        ThreadContext::Map::Set("user", "worker");
+        ThreadContext::Stack::Push("worker-entry");
+        ThreadContext::Map::Clear();
+        ThreadContext::Stack::Clear();
+    });
+    EXPECT_EQ(seenValue, "");
+    EXPECT_EQ(seenTop, "");
+    EXPECT_EQ(ThreadContext::Map::Get(KeyHash("user")), "main");
+    EXPECT_EQ(ThreadContext::Stack::Peek(), "main-entry");
+    ThreadContext::Map::Clear();
+    ThreadContext::Stack::Clear();
+}
+
+TEST(ThreadContext, StackPeeksTheTop) {
+    ThreadContext::Stack::Clear();
+    EXPECT_EQ(ThreadContext::Stack::Peek(), "");
+    ThreadContext::Stack::Pop();  // popping an empty stack is harmless
+    ThreadContext::Stack::Push("outer");
+    ThreadContext::Stack::Push("inner");
+    EXPECT_EQ(ThreadContext::Stack::Peek(), "inner");
+    ThreadContext::Stack::Pop();
+    EXPECT_EQ(ThreadContext::Stack::Peek(), "outer");
+    ThreadContext::Stack::Push("");
+    EXPECT_EQ(ThreadContext::Stack::Peek(), "");
+    ThreadContext::Stack::Clear();
+    EXPECT_EQ(ThreadContext::Stack::Peek(), "");
+}
+
+TEST(GlobalContext, SharedByAllThreads) {
+    GlobalContext::Map::Clear();
+    GlobalContext::Map::Set("app", "demo");
+    std::string seen;
+    OnOtherThread([&] {
+        seen = GlobalContext::Map::Get(KeyHash("app"));
+        GlobalContext::Map::Set("\xE9", "from worker");
+    });
+    EXPECT_EQ(seen, "demo");
+    EXPECT_EQ(GlobalContext::Map::Get(0x509c33b379fe2ea4ull), "from worker");
+    EXPECT_EQ(ThreadContext::Map::Get(KeyHash("app")), "");  // the two maps are apart
+    GlobalContext::Map::Remove("app");
+    EXPECT_EQ(GlobalContext::Map::Get(KeyHash("app")), "");
+    GlobalContext::Map::Clear();
+    EXPECT_EQ(GlobalContext::Map::Get(KeyHash("\xE9")), "");
+}
+
+TEST(GlobalContext, ConcurrentWritersAndReaders) {
+    GlobalContext::Map::Clear();
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 2000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            std::string key = "key" + std::to_string(t);
+            for (int i = 0; i < kRounds; ++i) {
+                GlobalContext::Map::Set(key, std::to_string(i));
+                GlobalContext::Map::Set("shared", key);
+                std::string mine = GlobalContext::Map::Get(KeyHash(key));
+                ASSERT_EQ(mine, std::to_string(i));
+                ASSERT_EQ(GlobalContext::Map::Get(KeyHash("shared")).rfind("key", 0), 0u);
+                if (i % 100 == 0) GlobalContext::Map::Remove("absent");
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(GlobalContext::Map::Get(KeyHash("key" + std::to_string(t))),
+                  std::to_string(kRounds - 1));
+    }
+    GlobalContext::Map::Clear();
+}
