@@ -1,3 +1,5 @@
+#include "pattern/user_pattern.h"
+
 #include <cstring>
 
 #include "pattern/token_text.h"
@@ -13,12 +15,6 @@ using Brontal::Utility::String::StringView_Base;
 
 constexpr int kExpansionSize = 260;
 
-struct UserToken {
-    const char* key;
-    int keyLength;
-    const char* value;
-};
-
 // Writes "{", the token and "}" back. The brace is added only when the pattern had one: a
 // "{" left open at the pattern's end stays open, so the text comes back as it stood.
 int WriteTokenBack(const char* token, int tokenLength, char* out, int outRemaining) {
@@ -30,9 +26,13 @@ int WriteTokenBack(const char* token, int tokenLength, char* out, int outRemaini
     return written;
 }
 
-// A token matches when it begins with the key; only the token's own characters are compared.
+}  // namespace
+
+// Only the token's own characters are compared with the key: a key longer than the token
+// never matches, so nothing behind the token is read.
 int OnToken_User(const char* token, int tokenLength, char* out, int outRemaining,
                  const UserToken& user) {
+    if (outRemaining <= 0) return 0;
     if (tokenLength >= user.keyLength &&
         std::memcmp(token, user.key, static_cast<std::size_t>(user.keyLength)) == 0) {
         BufferFormatter formatter{out, out, outRemaining};
@@ -40,8 +40,6 @@ int OnToken_User(const char* token, int tokenLength, char* out, int outRemaining
     }
     return WriteTokenBack(token, tokenLength, out, outRemaining);
 }
-
-}  // namespace
 
 DString UserPatternConvert(const char* pattern, const char* key, const char* value) {
     const UserToken user{key, static_cast<int>(std::strlen(key)), value};

@@ -1,0 +1,213 @@
+// The layout tokens over one log event.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quillet/levels.h"
+#include "quillet/pattern.h"
+#include "quillet/thread_context.h"
+#include "support/allocation_counter.h"
+#include "support/canary.h"
+
+namespace {
+
+using Brontal::Utility::String::DString;
+using Brontal::Utility::String::StringView_Base;
+using Quillet::LoggingEvent;
+using Quillet::ThreadContext;
+
+constexpr const char* kBenchLayout =
+    "{yyyy}-{MM}-{dd} {HH}:{mm}:{ss}.{FFF} [{thread}] {level:-8} {logger} {NDC} - ";
+
+// Sets the process's time zone for one test and puts the previous one back.
+class ScopedZone {
+  public:
+    explicit ScopedZone(const char* zone) {
+        const char* previous = std::getenv("TZ");
+        std::snprintf(m_restore, sizeof m_restore, "TZ=%s", previous ? previous : "");
+        std::snprintf(m_assignment, sizeof m_assignment, "TZ=%s", zone);
+        putenv(m_assignment);
+        tzset();
+    }
+    ~ScopedZone() {
+        putenv(m_restore);
+        tzset();
+    }
+
+  private:
+    char m_restore[128];
+    char m_assignment[64];
+};
+
+int Expand(const char* pattern, const LoggingEvent& event, char* out, int size) {
+    const LoggingEvent* bound = &event;
+    return Quillet::PatternToString::Convert(
+        pattern, out, size, [bound](const char* token, int length, char* at, int room) {
+            return Quillet::Utility::OnToken_Layout(token, length, at, room, *bound);
+        });
+}
+
+std::string Expand(const char* pattern, const LoggingEvent& event) {
+    char out[256];
+    const int n = Expand(pattern, event, out, sizeof out);
+    EXPECT_EQ(static_cast<int>(std::strlen(out)), n) << pattern;
+    return out;
+}
+
+// A WARN event of logger app.db on thread 6700 (1A2C) at 2024-03-05 04:03:02.007 UTC.
+class Layout : public ::testing::Test {
+  protected:
+    Layout() : m_zone("UTC0") {
+        event.loggerName = StringView_Base<char>("app.db");
+        event.level = Quillet::WARN;
+        event.threadId = 6700;
+        event.time = 1709611382;
+        event.milliseconds = 7;
+        event.seriesNo = 42;
+    }
+    void TearDown() override {
+        ThreadContext::Map::Clear();
+        ThreadContext::Stack::Clear();
+    }
+
+    ScopedZone m_zone;
+    LoggingEvent event;
+};
+
+struct Case {
+    const char* expected;
+    const char* pattern;
+};
+
+void ExpectAll(const std::vector<Case>& cases, const LoggingEvent& event) {
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, Expand(c.pattern, event)) << c.pattern;
+}
+
+TEST_F(Layout, ThreadLevelLoggerAndSeriesNumber) {
+    ExpectAll({{"1A2C", "{thread}"},
+               {"00001A2C", "{thread:X08}"},
+               {"6700", "{thread:d}"},
+               {"6700", "{threadX}"},
+               {"WARN", "{level}"},
+               {"W", "{level:1}"},
+               {"WARN    ", "{level:-8}"},
+               {"W", "{level:10}"},
+               {"app.db", "{logger}"},
+               {"    app.db", "{logger:10}"},
+               {"app.db    ", "{logger:-10}"},
+               {"42", "{seriesNo}"},
+               {"00042", "{seriesNo:d05}"},
+               {"", "{Level}"},
+               {"", "{Thread}"},
+               {"", "{log}"},
+               {"", "{unknown}"},
+               {"", "{}"}},
+              event);
+    event.threadId = 5;
+    EXPECT_EQ("0005", Expand("{thread}", event));
+}
+
+TEST_F(Layout, LevelsWithoutNameOrLetter) {
+    event.level = Quillet::INFO;
+    EXPECT_EQ(" ", Expand("{level:1}", event));
+    event.level = 70001;
+    ExpectAll({{"70001", "{level}"}, {"70001   ", "{level:-8}"}, {" ", "{level:1}"}}, event);
+    event.level = -5;
+    EXPECT_EQ("  -5", Expand("{level:4}", event));
+}
+
+TEST_F(Layout, LoggerWithoutCharacters) {
+    event.loggerName = DString();
+    EXPECT_EQ("", Expand("{logger}", event));
+    EXPECT_EQ("null", Expand("{logger:10}", event));
+}
+
+TEST_F(Layout, FractionsOfASecond) {
+    const std::vector<Case> at7 = {
+        {"  7", "{fff}"}, {"007", "{FFF}"}, {" 0", "{ff}"}, {"00", "{FF}"}, {"0", "{f}"},
+        {"0", "{F}"},     {"", "{ffff}"},   {"", "{FFFF}"}, {"", "{fx}"},   {"", "{fF}"}};
+    ExpectAll(at7, event);
+    event.milliseconds = 987;
+    ExpectAll({{"987", "{fff}"},
+               {"987", "{FFF}"},
+               {"98", "{ff}"},
+               {"98", "{FF}"},
+               {"9", "{f}"},
+               {"9", "{F}"}},
+              event);
+}
+
+TEST_F(Layout, DatePartsAndStandardTokens) {
+    ThreadContext::Map::Set("user", "alice");
+    ThreadContext::Stack::Push("req-7");
+    ExpectAll({{"2024-03-05 04:03:02.007", "{yyyy}-{MM}-{dd} {HH}:{mm}:{ss}.{FFF}"},
+               {"3/5", "{M}/{d}"},
+               {"alice req-7\t", "{MDC:user} {NDC}{tab}"},
+               {"", "{MDC:nobody}"}},
+              event);
+}
+
+TEST_F(Layout, TailsBeyondTheSpecTemplateAndUnclosedTokens) {
+    ExpectAll({{"app.db    ", "{logger:-0000000010}"},
+               {"", "{logger:-00000000000010}"},
+               {"x app.db", "x {logger"},
+               {"x WARN  ", "x {level:-6"}},
+              event);
+}
+
+TEST_F(Layout, StaysInsideEveryBufferSize) {
+    ThreadContext::Stack::Push("req-7");
+    const std::string full = "2024-03-05 04:03:02.007 [1A2C] WARN     app.db req-7 - ";
+    EXPECT_EQ(full, Expand(kBenchLayout, event));
+    for (int size = 1; size <= static_cast<int>(full.size()) + 3; ++size) {
+        quillet_test::CanaryBuffer buffer(size);
+        const int n = Expand(kBenchLayout, event, buffer.data(), size);
+        ASSERT_TRUE(buffer.GuardsIntact()) << size;
+        ASSERT_TRUE(buffer.TerminatedInside()) << size;
+        EXPECT_EQ(full.substr(0, static_cast<std::size_t>(size - 1)), buffer.Text()) << size;
+        EXPECT_EQ(static_cast<int>(buffer.Text().size()), n) << size;
+    }
+}
+
+TEST_F(Layout, ConvertAllocatesNothing) {
+    ThreadContext::Stack::Push("req-7");
+    char out[256];
+    Expand(kBenchLayout, event, out, sizeof out);  // first use builds the level names
+    quillet_test::AllocationCounter allocations;
+    Expand(kBenchLayout, event, out, sizeof out);
+    EXPECT_EQ(0, allocations.Count());
+}
+
+TEST_F(Layout, ThreadsSeeOnlyTheirOwnContext) {
+    constexpr int kThreads = 8;
+    std::vector<std::string> mismatches(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &mismatches, this] {
+            const std::string user = "user" + std::to_string(t);
+            const std::string request = "req-" + std::to_string(t);
+            ThreadContext::Map::Set("user", user);
+            ThreadContext::Stack::Push(request);
+            const std::string expected = "WARN " + user + " " + request;
+            for (int i = 0; i < 2000; ++i) {
+                const std::string line = Expand("{level} {MDC:user} {NDC}", event);
+                if (line != expected) mismatches[t] = line;
+            }
+            ThreadContext::Map::Clear();
+            ThreadContext::Stack::Clear();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ("", mismatches[t]) << t;
+}
+
+}  // namespace

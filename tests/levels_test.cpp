@@ -1,0 +1,136 @@
+// Log levels: names, letters and the reading of level texts.
+#include <atomic>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "quillet/levels.h"
+
+#pragma push_macro("ERROR")
+#undef ERROR
+
+namespace {
+
+using Brontal::Utility::String::DString;
+using Brontal::Utility::String::StringView_Base;
+using Quillet::Utility::LogLevelToChar;
+using Quillet::Utility::LogLevelToName;
+using Quillet::Utility::ToLogLevel;
+
+struct Level {
+    int value;
+    const char* name;
+    char letter;
+};
+
+const Level kScale[] = {
+    {Quillet::ALL, "100", ' '},
+    {Quillet::VERBOSE, "VERBOSE", ' '},
+    {Quillet::TRACE, "TRACE", ' '},
+    {Quillet::DETAIL, "DETAIL", ' '},
+    {Quillet::DEBUG, "DEBUG", ' '},
+    {Quillet::INFO, "INFO", ' '},
+    {Quillet::NOTICE, "NOTICE", ' '},
+    {Quillet::WARN, "WARN", 'W'},
+    {Quillet::ERROR, "ERROR", 'E'},
+    {Quillet::SEVERE, "SEVERE", 'S'},
+    {Quillet::CRITICAL, "CRITICAL", 'C'},
+    {Quillet::ALERT, "ALERT", 'A'},
+    {Quillet::FATAL, "FATAL", 'F'},
+    {Quillet::EMERGENCY, "EMERGENCY", 'Y'},
+    {Quillet::OFF, "OFF", ' '},
+    {70001, "70001", ' '},
+    {0, "0", ' '},
+    {-5, "-5", ' '},
+    {2147483647, "2147483647", ' '},
+    {-2147483647 - 1, "-2147483648", ' '},
+};
+
+std::string Name(int level) {
+    return std::string(std::string_view(LogLevelToName(level)));
+}
+
+DString Text(std::string_view text) {
+    return DString(StringView_Base<char>(text.data(), static_cast<int>(text.size())));
+}
+
+// Runs first in this program: many threads make the first call at once, and each sees every
+// name complete.
+TEST(Levels, ConcurrentFirstCallsAllGetTheNames) {
+    constexpr int kThreads = 16;
+    std::atomic<int> ready{0};
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &wrong, &ready] {
+            ready.fetch_add(1);
+            while (ready.load() < kThreads)
+                std::this_thread::yield();
+            for (int round = 0; round < 200; ++round) {
+                for (const Level& level : kScale) {
+                    if (Name(level.value) != level.name) ++wrong[t];
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(0, wrong[t]) << t;
+}
+
+TEST(Levels, NamesAndLettersOfTheScale) {
+    for (const Level& level : kScale) {
+        EXPECT_EQ(level.name, Name(level.value)) << level.value;
+        EXPECT_EQ(level.letter, LogLevelToChar(level.value)) << level.value;
+    }
+}
+
+TEST(Levels, NamesReadBackAsTheirLevels) {
+    for (const Level& level : kScale) {
+        if (level.value <= 0) continue;
+        EXPECT_EQ(level.value, ToLogLevel(LogLevelToName(level.value))) << level.value;
+    }
+}
+
+struct Reading {
+    int expected;
+    const char* text;
+};
+
+TEST(Levels, ToLogLevelTrimsIgnoresCaseAndReadsPositiveNumbers) {
+    const Reading readings[] = {
+        {70000, " warning "},
+        {70000, "Warn"},
+        {70000, "WARN"},
+        {100, "all"},
+        {320000, "Off"},
+        {130000, "\temergency\n"},
+        {70000, "70000"},
+        {123, " 123 "},
+        {0, "0"},
+        {0, "-7"},
+        {0, ""},
+        {0, "   "},
+        {0, "LOUD"},
+        {0, "WARN ING"},
+        {0, "ALLx"},
+        {80000, "error"},
+    };
+    for (const Reading& r : readings) {
+        EXPECT_EQ(r.expected, ToLogLevel(Text(r.text))) << '"' << r.text << '"';
+    }
+}
+
+TEST(Levels, ToLogLevelLeavesTheCallersStringAlone) {
+    const DString text = Text(" warn ");
+    EXPECT_EQ(70000, ToLogLevel(text));
+    EXPECT_EQ(" warn ", std::string_view(text));
+}
+
+}  // namespace
+
+#pragma pop_macro("ERROR")
