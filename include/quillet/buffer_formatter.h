@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -28,6 +30,11 @@ struct FormatArg {
     };
 };
 
+// Lengths beyond int are cut; no buffer that the engine writes into is that large.
+inline int ClampLength(std::size_t length) noexcept {
+    return length > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
+}
+
 inline FormatArg MakeArg(char value) noexcept {
     FormatArg a{ArgKind::Char, {}};
     a.c = value;
@@ -50,7 +57,7 @@ inline FormatArg MakeArg(unsigned short value) noexcept {
 }
 inline FormatArg MakeArg(const std::string& value) noexcept {
     FormatArg a{ArgKind::Text, {}};
-    a.text = {value.data(), static_cast<int>(value.size())};
+    a.text = {value.data(), ClampLength(value.size())};
     return a;
 }
 inline FormatArg MakeArg(const Brontal::Utility::String::DString& value) noexcept {
@@ -61,7 +68,7 @@ inline FormatArg MakeArg(const Brontal::Utility::String::DString& value) noexcep
 // A null pointer is written as "null", with or without a format spec.
 inline FormatArg MakeArg(const char* value) noexcept {
     FormatArg a{ArgKind::Text, {}};
-    a.text = {value, value ? static_cast<int>(std::strlen(value)) : 0};
+    a.text = {value, value ? ClampLength(std::strlen(value)) : 0};
     return a;
 }
 

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+
+#include "format/bounded_out.h"
+#include "format/integer_text.h"
+
+namespace Quillet::detail {
+
+// Fixed-point text of `value` for a spec beginning with f or F, written into `dest`, which has
+// room for `room` characters and a NUL. Returns the characters stored, at most `room`.
+std::size_t WriteReal(char* dest, std::size_t room, double value, const char* spec) noexcept;
+
+inline void WriteRealAt(BoundedOut& out, double value, const char* spec) noexcept {
+    out.cursor += WriteReal(out.cursor, out.Room(), value, spec);
+}
+
+// The conversion of an integer argument that carries a format spec. The print sees the 32
+// bits; `isSigned` tells how f reads them.
+inline void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
+                         const char* spec) noexcept {
+    switch (spec[0]) {
+        case 'c':
+        case 'C':
+            out.PutChar(static_cast<char>(bits & 0xFFu));
+            return;
+        case 'd':
+        case 'D':
+            WriteDecimal(out, bits, true, ReadPrintWidth(spec + 1));
+            return;
+        case 'u':
+        case 'U':
+            WriteDecimal(out, bits, false, ReadPrintWidth(spec + 1));
+            return;
+        case 'x':
+            WriteHex(out, bits, false, ReadPrintWidth(spec + 1));
+            return;
+        case 'X':
+            WriteHex(out, bits, true, ReadPrintWidth(spec + 1));
+            return;
+        case 'f':
+        case 'F':
+            WriteRealAt(out,
+                        isSigned ? static_cast<double>(static_cast<std::int32_t>(bits))
+                                 : static_cast<double>(bits),
+                        spec);
+            return;
+        default:
+            return;
+    }
+}
+
+inline bool IsAsciiSpace(char c) noexcept {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Reads a number as atoi does (white space, one sign, digits), saturating instead of
+// overflowing: a width beyond int is bounded by the room left anyway.
+inline long long ReadAtoiNumber(const char* text) noexcept {
+    while (IsAsciiSpace(*text))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    long long value = 0;
+    for (; IsDecimalDigit(*text); ++text) {
+        if (value <= INT_MAX) value = value * 10 + (*text - '0');
+    }
+    if (negative) return value > -static_cast<long long>(INT_MIN) ? INT_MIN : -value;
+    return value > INT_MAX ? INT_MAX : value;
+}
+
+inline void WriteText(BoundedOut& out, const char* characters, int length,
+                      const char* spec) noexcept {
+    if (characters == nullptr) {
+        out.Put("null", 4);
+        return;
+    }
+    const int count = length > 0 ? length : 0;
+    const bool leftAligned = spec[0] == '-';
+    const long long width = ReadAtoiNumber(leftAligned || spec[0] == '+' ? spec + 1 : spec);
+    const auto pad = static_cast<std::size_t>(width > count ? width - count : 0);
+    if (leftAligned) {
+        out.Put(characters, static_cast<std::size_t>(count));
+        out.Fill(' ', pad);
+    } else {
+        out.Fill(' ', pad);
+        out.Put(characters, static_cast<std::size_t>(count));
+    }
+}
+
+}  // namespace Quillet::detail
