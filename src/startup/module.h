@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "quillet/string.h"
 
 namespace Quillet {
@@ -16,6 +18,10 @@ namespace Startup {
 // The steps the loader's process attach and detach notifications run.
 void Attach();
 void Detach();
+
+// The attach step for an executable at `executablePath`, which may be empty or lack a
+// directory: the configuration is then not read and the log stays off.
+void Attach(std::string_view executablePath);
 }  // namespace Startup
 
 }  // namespace Quillet
