@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet_tool {
+
+// Bad input: the dispatcher prints the message as one line on stderr and exits with 2.
+struct UsageError {
+    std::string message;
+};
+[[noreturn]] void Fail(std::string message);
+
+struct Option {
+    std::string_view name;  // with its leading "--"
+    std::string_view value;
+};
+
+// "--help" or "-h" anywhere before "--".
+bool AsksForHelp(const std::vector<std::string_view>& arguments);
+
+// A subcommand's arguments split into options ("--name VALUE" or "--name=VALUE") and
+// positional values. "--" ends the options; a single "-" prefix is a value (a negative
+// number).
+struct ParsedArguments {
+    std::vector<Option> options;
+    std::vector<std::string_view> positionals;
+};
+
+// `valueOptions` are the options the subcommand knows; each takes one value.
+ParsedArguments ParseArguments(const std::vector<std::string_view>& arguments,
+                               std::initializer_list<std::string_view> valueOptions);
+
+// The positional at `index`, or a "missing NAME" error.
+std::string_view Positional(const ParsedArguments& parsed, std::size_t index, const char* name);
+// An error for positionals beyond `count`.
+void ExpectAtMost(const ParsedArguments& parsed, std::size_t count);
+
+// Whole-text numbers; anything else is bad input naming `what`.
+std::int64_t ParseInt64(std::string_view text, std::string_view what);
+int ParseInt(std::string_view text, std::string_view what);
+// Decimal or 0x-prefixed hexadecimal, 0 to 4294967295.
+std::uint32_t ParseUInt32(std::string_view text, std::string_view what);
+// An unsigned number from 0 to `maximum`.
+std::uint32_t ParseBounded(std::string_view text, std::uint32_t maximum, std::string_view what);
+// A moment in whole seconds since 1970, or "now".
+std::int64_t ParseMoment(std::string_view text, std::string_view what);
+// A level number, or a level name as configuration text names it.
+int ParseLevel(std::string_view text, std::string_view what);
+// KEY=VALUE with a non-empty key.
+std::pair<std::string_view, std::string_view> ParseKeyValue(std::string_view text,
+                                                            std::string_view what);
+
+}  // namespace quillet_tool
