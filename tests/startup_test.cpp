@@ -1,0 +1,308 @@
+#include <quillet/levels.h>
+#include <quillet/log_log.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/os.h"
+#include "startup/build_info.h"
+#include "startup/file_version_info.h"
+#include "startup/module.h"
+#include "startup/module_path.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Quillet::gEnableLogLog;
+using Quillet::gModuleDirectory;
+using Quillet::gModulePath;
+using Quillet::LogLog;
+using Quillet::Startup::FileVersionInfo;
+
+const std::string kOpeningBanner =
+    "\r\n* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\r\n\r\n\r\n";
+const std::string kClosingBanner =
+    "\r\n- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -\r\n\r\n\r\n";
+// A prefix of a line whose level has no letter.
+const std::string kBlankPrefix = R"(  \d{8} \d{2}:\d{2}:\d{2}\.\d{3} \[[0-9A-F]{5,8}\] - )";
+const std::string kBuildText =
+    R"(Quillet\.Utility, Build @ [A-Z][a-z]{2} [1-9]\d? \d{4}, \d{2}:\d{2}:\d{2})";
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The lines of a text whose every line ends in CR LF, without their ends.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        lines.push_back(text.substr(at, end - at));
+    }
+    EXPECT_EQ(at, text.size()) << "a line without CR LF";
+    return lines;
+}
+
+fs::path MakeFreshDirectory() {
+    std::random_device random;
+    fs::path directory = fs::temp_directory_path() /
+                         ("quillet-startup-" + std::to_string(random()) + std::to_string(random()));
+    fs::create_directories(directory);
+    return directory;
+}
+
+std::string Separator() {
+    return std::string(1, Quillet::os::PathSeparator());
+}
+
+TEST(ModulePath, DirectoryAndBaseNameOfTheExecutable) {
+    struct Case {
+        const char* path;
+        char separator;
+        const char* directory;
+        const char* baseName;
+    };
+    const Case cases[] = {
+        {"C:\\Apps\\Host.exe", '\\', "C:\\Apps\\", "Host"},
+        {"C:\\Host.exe", '\\', "C:\\", "Host"},
+        {"C:\\Apps\\my.tool.exe", '\\', "C:\\Apps\\", "my.tool"},
+        {"C:\\Apps\\HOST.EXE", '\\', "C:\\Apps\\", "HOST"},
+        {"C:\\Apps\\Host", '\\', "C:\\Apps\\", "Host"},
+        {"/opt/app/host", '/', "/opt/app/", "host"},
+        {"/opt/app/my.tool", '/', "/opt/app/", "my.tool"},
+        {"/host", '/', "/", "host"},
+        {"/opt/app/", '/', "/opt/app/", ""},
+        {"host", '/', "", "host"},
+        {"", '/', "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Quillet::Startup::DirectoryOf(c.path, c.separator), c.directory) << c.path;
+        EXPECT_EQ(Quillet::Startup::ExecutableBaseName(c.path, c.separator), c.baseName) << c.path;
+    }
+}
+
+TEST(ModulePath, LongPathsAreNeverCutButTheBaseNameIs) {
+    const std::string directory =
+        std::string(1, '/') + std::string(300, 'd') + '/' + std::string(200, 'e') + '/';
+    const std::string name(300, 'n');
+    EXPECT_EQ(Quillet::Startup::DirectoryOf(directory + "host", '/'), directory);
+    EXPECT_EQ(Quillet::Startup::ExecutableBaseName(directory + name, '/'), name.substr(0, 255));
+}
+
+TEST(ModulePath, LogFileNameJoinsDirectoryBaseNameAndProcessId) {
+    EXPECT_EQ(std::string_view(Quillet::Startup::LogFileName("C:\\Apps\\", "Host", 812)),
+              "C:\\Apps\\Quillet.Host.PID-812.log");
+    EXPECT_EQ(std::string_view(Quillet::Startup::LogFileName("/opt/", "my.tool", 4000000000u)),
+              "/opt/Quillet.my.tool.PID-4000000000.log");
+}
+
+TEST(ModulePath, TheLoadedProcessKnowsItsExecutable) {
+    const std::string executable = Quillet::os::ExecutablePath();
+    ASSERT_FALSE(executable.empty());
+    EXPECT_EQ(std::string_view(gModulePath), executable);
+    const std::string_view directory = gModuleDirectory;
+    EXPECT_TRUE(directory.ends_with(Separator()));
+    EXPECT_TRUE(executable.starts_with(directory));
+    EXPECT_EQ(executable.find(Separator(), directory.size()), std::string::npos);
+}
+
+TEST(BuildIdentification, TheCompilersDateAndTimeBecomeTheBuildText) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Jan 23 2024", "Quillet.Utility, Build @ Jan 23 2024, 09:07:31"},
+        {"Jan  3 2024", "Quillet.Utility, Build @ Jan 3 2024, 09:07:31"},
+        {"Dec 31 1999", "Quillet.Utility, Build @ Dec 31 1999, 09:07:31"},
+    };
+    for (const auto& [date, expected] : cases) {
+        EXPECT_EQ(Quillet::Startup::MakeBuildIdentification(date, "09:07:31").view(), expected);
+    }
+    EXPECT_TRUE(std::regex_match(Quillet::Startup::BuildIdentification(), std::regex(kBuildText)))
+        << Quillet::Startup::BuildIdentification();
+}
+
+TEST(FileVersionInfoTest, TextOfAValidRecordIsTheFileVersion) {
+    FileVersionInfo info;
+    EXPECT_EQ(std::string_view(info.ToString()), "");
+    info.valid = true;
+    info.block.signature = Quillet::Startup::kFixedFileInfoSignature;
+    info.block.fileVersionMS = (8u << 16) | 0u;
+    info.block.fileVersionLS = (1u << 16) | 40123u;
+    info.block.productVersionMS = (9u << 16) | 9u;
+    EXPECT_EQ(std::string_view(info.ToString()), "8.0.1.40123");
+    info.block.fileVersionMS = 0xFFFFFFFF;
+    info.block.fileVersionLS = 0xFFFFFFFF;
+    EXPECT_EQ(std::string_view(info.ToString()), "65535.65535.65535.65535");
+    info.Clear();
+    EXPECT_FALSE(info.valid);
+    EXPECT_EQ(info.block.fileVersionMS, 0u);
+    EXPECT_EQ(std::string_view(info.ToString()), "");
+}
+
+TEST(FileVersionInfoTest, AFileWithoutABlockGivesAClearRecord) {
+    const fs::path directory = MakeFreshDirectory();
+    const fs::path text = directory / "plain.txt";
+    WriteFile(text, std::string(4096, '\x7f'));
+    for (const fs::path& path : {text, directory / "missing.so"}) {
+        FileVersionInfo info;
+        info.valid = true;
+        info.block.signature = Quillet::Startup::kFixedFileInfoSignature;
+        EXPECT_FALSE(info.Load(path.string().c_str()));
+        EXPECT_FALSE(info.valid);
+        EXPECT_EQ(info.block.signature, 0u);
+    }
+    EXPECT_FALSE(FileVersionInfo(nullptr).valid);
+    EXPECT_FALSE(FileVersionInfo(nullptr).Load(nullptr));
+    fs::remove_all(directory);
+}
+
+// Runs the attach step for a made-up executable in a fresh directory; afterwards the process
+// is attached again as the loader left it.
+class AttachTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Quillet::Startup::Detach();
+        directory = MakeFreshDirectory();
+        executable = (directory / "Host").string();
+        workingDirectory = fs::current_path();
+    }
+    void TearDown() override {
+        Quillet::Startup::Detach();
+        fs::current_path(workingDirectory);
+        fs::remove_all(directory);
+        Quillet::Startup::Attach();
+    }
+
+    void WriteConfiguration(const std::string& text) const {
+        WriteFile(directory / "Quillet.ini", text);
+    }
+    fs::path LogFile(const std::string& baseName = "Host") const {
+        return directory / ("Quillet." + baseName + ".PID-" +
+                            std::to_string(Quillet::os::ProcessId()) + ".log");
+    }
+    int LogFileCount() const {
+        int count = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+            if (entry.path().filename().string().starts_with("Quillet.")) ++count;
+        }
+        return count - (fs::exists(directory / "Quillet.ini") ? 1 : 0);
+    }
+
+    fs::path directory;
+    std::string executable;
+    fs::path workingDirectory;
+};
+
+TEST_F(AttachTest, OnlyEnableLogLogSwitchedOnCreatesALog) {
+    struct Case {
+        const char* configuration;  // null: no file at all
+        bool on;
+    };
+    const Case cases[] = {
+        {nullptr, false},
+        {"[Other]\nEnableLogLog=1\n", false},
+        {"[Quillet]\nOther=1\n", false},
+        {"[Quillet]\nEnableLogLog=0\n", false},
+        {"[Quillet]\nEnableLogLog=1\n", true},
+    };
+    for (const Case& c : cases) {
+        fs::remove(directory / "Quillet.ini");
+        if (c.configuration != nullptr) WriteConfiguration(c.configuration);
+        Quillet::Startup::Attach(executable);
+        const std::string label = c.configuration ? c.configuration : "no configuration";
+        EXPECT_EQ(std::string_view(gModulePath), executable) << label;
+        EXPECT_EQ(std::string_view(gModuleDirectory), (directory / "").string()) << label;
+        EXPECT_EQ(Quillet::Utility::IsLogOn(), c.on) << label;
+        EXPECT_EQ(LogLog::IsEnable(), c.on) << label;
+        Quillet::Startup::Detach();
+        EXPECT_EQ(LogFileCount(), c.on ? 1 : 0) << label;
+        fs::remove(LogFile());
+    }
+}
+
+TEST_F(AttachTest, TheLogOpensWithItsIdentificationLines) {
+    WriteConfiguration("[Quillet]\nEnableLogLog=1\n");
+    fs::create_directories(directory / "work");
+    fs::current_path(directory / "work");
+    Quillet::Startup::Attach(executable);
+    LogLog::Write(Quillet::ERROR, "a line of the host");
+    Quillet::Startup::Detach();
+
+    const std::string content = ReadFile(LogFile());
+    ASSERT_TRUE(content.starts_with(kOpeningBanner) && content.ends_with(kClosingBanner))
+        << content;
+    const std::vector<std::string> lines = SplitLines(content.substr(
+        kOpeningBanner.size(), content.size() - kOpeningBanner.size() - kClosingBanner.size()));
+
+    // The test executable carries no version block, so the version line stays out.
+    ASSERT_EQ(lines.size(), 6u) << content;
+    EXPECT_TRUE(
+        std::regex_match(lines[0], std::regex(kBlankPrefix + kBuildText + R"(      \(64-bit\))")))
+        << lines[0];
+    EXPECT_EQ(lines[1], "");
+    EXPECT_TRUE(std::regex_match(lines[2].substr(0, 34), std::regex(kBlankPrefix))) << lines[2];
+    EXPECT_EQ(lines[2].substr(34), "CurrentDirectory : [" + Quillet::os::CurrentDirectory() + "]");
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], "");
+    EXPECT_TRUE(lines[5].starts_with("E ") && lines[5].ends_with(" - a line of the host"));
+}
+
+TEST_F(AttachTest, AnExecutableWithoutADirectoryReadsNoConfiguration) {
+    // A relative "Quillet.ini" would be read from the current directory: here, one that says on.
+    WriteConfiguration("[Quillet]\nEnableLogLog=1\n");
+    fs::current_path(directory);
+    for (const char* path : {"Host", ""}) {
+        Quillet::Startup::Attach(path);
+        EXPECT_EQ(std::string_view(gModulePath), path);
+        EXPECT_EQ(std::string_view(gModuleDirectory), "");
+        EXPECT_FALSE(Quillet::Utility::IsLogOn()) << path;
+        EXPECT_FALSE(LogLog::IsEnable()) << path;
+        Quillet::Startup::Detach();
+    }
+    EXPECT_EQ(LogFileCount(), 0);
+}
+
+TEST_F(AttachTest, ALongExecutablePathIsKeptWhole) {
+    const fs::path deep = directory / std::string(200, 'd') / std::string(200, 'e');
+    const std::string path = (deep / "Host").string();
+    Quillet::Startup::Attach(path);
+    EXPECT_EQ(std::string_view(gModulePath), path);
+    EXPECT_EQ(std::string_view(gModuleDirectory), (deep / "").string());
+}
+
+TEST_F(AttachTest, ALogThatCannotBeCreatedLeavesTheSwitchOn) {
+    // The log file's name gets longer than a file name may be.
+    WriteConfiguration("[Quillet]\nEnableLogLog=1\n");
+    Quillet::Startup::Attach((directory / std::string(250, 'h')).string());
+    EXPECT_TRUE(Quillet::Utility::IsLogOn());
+    EXPECT_FALSE(LogLog::IsEnable());
+    Quillet::Startup::Detach();
+    EXPECT_EQ(LogFileCount(), 0);
+}
+
+TEST_F(AttachTest, ACurrentDirectoryThatCannotBeReadGivesEmptyBrackets) {
+    WriteConfiguration("[Quillet]\nEnableLogLog=1\n");
+    const fs::path gone = directory / "gone";
+    fs::create_directories(gone);
+    fs::current_path(gone);
+    std::error_code ignored;
+    fs::remove(gone, ignored);
+    if (!Quillet::os::CurrentDirectory().empty()) {
+        GTEST_SKIP() << "the current directory stays readable after removal here";
+    }
+    Quillet::Startup::Attach(executable);
+    Quillet::Startup::Detach();
+    EXPECT_NE(ReadFile(LogFile()).find(" - CurrentDirectory : []\r\n"), std::string::npos);
+}
+
+}  // namespace
