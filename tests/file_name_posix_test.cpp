@@ -158,3 +158,12 @@ TEST(PatternToFileNamePosix, CurrentMomentOverloadReadsTheClock) {
     Int64 after = Quillet::os::NowSeconds();
     EXPECT_TRUE(now == expand(&before) || now == expand(&after)) << now.size();
 }
+
+TEST(PatternToFileNamePosix, AnchorsInTheExecutablesDirectory) {
+    const std::string executable = Quillet::os::ExecutablePath();
+    const std::string directory = executable.substr(0, executable.rfind('/') + 1);
+    const std::wstring expected = std::wstring(directory.begin(), directory.end()) + L"x.log";
+    Int64 time = kMoment;
+    EXPECT_EQ(std::wstring_view(PatternToFileName("x.log", &time)), expected);
+    EXPECT_EQ(std::wstring_view(PatternToFileName("{AppPath}x.log", &time)), expected);
+}
