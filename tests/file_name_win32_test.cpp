@@ -83,7 +83,7 @@ TEST(NormalizeForFileNameWin32, CasesThroughTheRuntimeSplit) {
 TEST(NormalizeForFileNameWin32, PathLongerThanASplitPartIsCutNotCleared) {
     // The runtime would clear every part of such a path; the long base name is cut instead.
     const std::wstring path = L"C:\\logs\\" + std::wstring(300, L'a') + L".log";
-    EXPECT_EQ(Normalized(path), L"C:\\logs\\" + std::wstring(259, L'a') + L".log");
+    EXPECT_EQ(Normalized(path, 400), L"C:\\logs\\" + std::wstring(259, L'a') + L".log");
 }
 
 TEST(SplitWindowsPathWin32, EqualsTheRuntimeSplitOnRandomPaths) {
