@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <list>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,27 +14,29 @@
 
 namespace {
 
-// Sets the process's time zone for one test and puts the previous one back.
+// Sets the process's time zone for one test and puts the previous one back. The environment
+// keeps the very strings handed to putenv, so they live as long as the process.
 class ScopedZone {
   public:
     explicit ScopedZone(const char* zone) {
         const char* previous = std::getenv("TZ");
-        std::snprintf(m_restore, sizeof m_restore, "TZ=%s", previous ? previous : "");
+        m_restore = Keep(std::string("TZ=") + (previous ? previous : ""));
         Set(zone);
     }
-    ~ScopedZone() {
-        putenv(m_restore);
-        tzset();
+    ~ScopedZone() { Apply(m_restore); }
+    void Set(const char* zone) { Apply(Keep(std::string("TZ=") + zone)); }
+
+  private:
+    static char* Keep(std::string assignment) {
+        static std::list<std::string> kept;
+        return kept.emplace_back(std::move(assignment)).data();
     }
-    void Set(const char* zone) {
-        std::snprintf(m_assignment, sizeof m_assignment, "TZ=%s", zone);
-        putenv(m_assignment);
+    static void Apply(char* assignment) {
+        putenv(assignment);
         tzset();
     }
 
-  private:
-    char m_restore[128];
-    char m_assignment[64];
+    char* m_restore;
 };
 
 std::string Expand(const char* pattern, Quillet::Int64 moment) {
