@@ -1,0 +1,282 @@
+// Faults of the POSIX world: the diagnostic log on a full device, its file deleted or its
+// directory made read-only or removed while it is open, an unreadable Quillet.ini, a garbage
+// TZ, and HOME and TMPDIR unset or longer than their buffers.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "pattern/file_name_tokens.h"
+#include "quillet/config.h"
+#include "quillet/date_time.h"
+#include "quillet/file_name.h"
+#include "quillet/log_log.h"
+#include "quillet/pattern.h"
+#include "startup/module.h"
+#include "support/canary.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Quillet::LogLog;
+using quillet_test::CanaryBuffer;
+
+fs::path FreshDirectory(const char* tag) {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    fs::path directory = fs::temp_directory_path() /
+                         ("quillet-fault-" + std::string(tag) + "-" + std::to_string(stamp));
+    fs::create_directories(directory);
+    return directory;
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// Permission bits do not stop root, which these tests often run as.
+bool RunningAsRoot() {
+    return ::geteuid() == 0;
+}
+
+// Sets or removes an environment variable (and re-reads TZ) for the scope's lifetime.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        m_hadValue = std::getenv(name) != nullptr;
+        Apply(value);
+    }
+    ScopedVariable(const char* name, const std::string& value)
+        : ScopedVariable(name, value.c_str()) {}
+    ~ScopedVariable() { Apply(m_hadValue ? m_old.c_str() : nullptr); }
+
+  private:
+    void Apply(const char* value) {
+        if (value != nullptr) {
+            setenv(m_name, value, 1);
+        } else {
+            unsetenv(m_name);
+        }
+        tzset();
+    }
+    const char* m_name;
+    std::string m_old;
+    bool m_hadValue = false;
+};
+
+void WriteSomeLines() {
+    for (int i = 0; i < 100; ++i)
+        LogLog::Write(80000, "line {$} of a fault test", i);
+    LogLog::NewLine();
+}
+
+TEST(LogFaults, FullDeviceDropsWritesAndCloses) {
+    ASSERT_TRUE(LogLog::Open("/dev/full"));
+    EXPECT_TRUE(LogLog::IsEnable());
+    WriteSomeLines();
+    LogLog::Write(50000, "{$}", std::string(100000, 'x'));
+    LogLog::Close();
+    EXPECT_FALSE(LogLog::IsEnable());
+    LogLog::Close();
+    EXPECT_FALSE(LogLog::IsEnable());
+}
+
+TEST(LogFaults, FileDeletedWhileOpenKeepsWritingAndCloses) {
+    const fs::path directory = FreshDirectory("deleted");
+    const fs::path file = directory / "a.log";
+    ASSERT_TRUE(LogLog::Open(file.c_str()));
+    fs::remove(file);
+    WriteSomeLines();
+    LogLog::Close();
+    EXPECT_FALSE(LogLog::IsEnable());
+    EXPECT_FALSE(fs::exists(file));
+    // The name is free again: a new log takes it.
+    ASSERT_TRUE(LogLog::Open(file.c_str()));
+    LogLog::Close();
+    EXPECT_EQ(fs::file_size(file), 170u);
+    fs::remove_all(directory);
+}
+
+TEST(LogFaults, DirectoryRemovedWhileOpenThenOpenFails) {
+    const fs::path directory = FreshDirectory("removed");
+    const fs::path file = directory / "a.log";
+    ASSERT_TRUE(LogLog::Open(file.c_str()));
+    fs::remove_all(directory);
+    WriteSomeLines();
+    LogLog::Close();
+    EXPECT_FALSE(LogLog::IsEnable());
+    EXPECT_FALSE(LogLog::Open(file.c_str()));
+    EXPECT_FALSE(LogLog::IsEnable());
+    LogLog::Close();
+}
+
+TEST(LogFaults, DirectoryMadeReadOnlyWhileOpen) {
+    const fs::path directory = FreshDirectory("readonly");
+    const fs::path file = directory / "a.log";
+    ASSERT_TRUE(LogLog::Open(file.c_str()));
+    ASSERT_EQ(::chmod(directory.c_str(), 0555), 0);
+    LogLog::Write(50000, "still written");
+    LogLog::Close();
+    const std::string content = ReadFile(file);
+    EXPECT_NE(content.find(" - still written\r\n"), std::string::npos);
+    EXPECT_EQ(content.substr(content.size() - 85, 3), "\r\n-");
+
+    const bool opened = LogLog::Open((directory / "b.log").c_str());
+    LogLog::Close();
+    ::chmod(directory.c_str(), 0755);
+    fs::remove_all(directory);
+    if (RunningAsRoot()) GTEST_SKIP() << "root may create files in a read-only directory";
+    EXPECT_FALSE(opened);
+}
+
+TEST(ConfigurationFaults, UnreadableIniReadsAsNoFile) {
+    if (RunningAsRoot()) GTEST_SKIP() << "root reads a file without read permission";
+    const fs::path directory = FreshDirectory("unreadable");
+    {
+        std::ofstream out(directory / "Quillet.ini");
+        out << "[Quillet]\nEnableLogLog=1\n";
+    }
+    ASSERT_EQ(::chmod((directory / "Quillet.ini").c_str(), 0), 0);
+    const auto tree = Brontal::Utility::BSTINI::LoadFile((directory / "Quillet.ini").string());
+    EXPECT_FALSE(tree.Into("Quillet").TryGet("EnableLogLog", false));
+
+    Quillet::Startup::Detach();
+    Quillet::Startup::Attach((directory / "host").string());
+    EXPECT_FALSE(Quillet::Utility::IsLogOn());
+    EXPECT_FALSE(LogLog::IsEnable());
+    Quillet::Startup::Detach();
+    Quillet::Startup::Attach();
+    fs::remove_all(directory);
+}
+
+bool IsStamp(std::string_view text) {
+    // yyyy-MM-dd HH:mm:ss, 19 characters, or longer only in the year.
+    if (text.size() < 19) return false;
+    const std::string_view tail = text.substr(text.size() - 15);
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        const bool separator = i == 0 || i == 3 || i == 6 || i == 9 || i == 12;
+        if (!separator && (tail[i] < '0' || tail[i] > '9')) return false;
+    }
+    return true;
+}
+
+TEST(TimeFaults, GarbageZoneStillGivesWellFormedTimes) {
+    const std::string huge(10000, 'A');
+    for (const char* zone : {"garbage", ":/nonexistent/zone", "", "UTC+99999", "<+-->1",
+                             "XYZ-25:99:99DST,M13.9.9/99,J999", huge.c_str()}) {
+        SCOPED_TRACE(std::string(zone).substr(0, 40));
+        const ScopedVariable tz("TZ", zone);
+        const auto now = std::chrono::time_point_cast<Quillet::DateTime::TimePoint::duration>(
+            std::chrono::system_clock::now());
+        const Quillet::DateTime::TimePoint point(now.time_since_epoch());
+        EXPECT_TRUE(IsStamp(std::string_view(Quillet::Utility::toYMDHMS(point))));
+        const auto parts = Quillet::DateTime::Now();
+        EXPECT_GE(parts.tm_mon, 0);
+        EXPECT_LE(parts.tm_mon, 11);
+
+        Quillet::LoggingEvent event;
+        event.time = std::time(nullptr);
+        char out[64];
+        Quillet::PatternToString::Convert(
+            "{yyyy}-{MM}-{dd} {HH}:{mm}:{ss}", out, sizeof out,
+            [&event](const char* token, int length, char* at, int room) {
+                return Quillet::Utility::OnToken_Layout(token, length, at, room, event);
+            });
+        EXPECT_TRUE(IsStamp(out)) << out;
+
+        for (Quillet::Int64 extreme : {LLONG_MIN, LLONG_MAX, -1LL}) {
+            CanaryBuffer text(32);
+            event.time = extreme;
+            const int count = Quillet::PatternToString::Convert(
+                "{yyyy}{MM}{dd}{HH}{mm}{ss}", text.data(), text.size(),
+                [&event](const char* token, int length, char* at, int room) {
+                    return Quillet::Utility::OnToken_Layout(token, length, at, room, event);
+                });
+            EXPECT_TRUE(text.GuardsIntact());
+            EXPECT_EQ(static_cast<int>(text.Text().size()), count);
+        }
+    }
+}
+
+TEST(TimeFaults, GarbageZoneStillGivesWellFormedLogLines) {
+    const fs::path directory = FreshDirectory("zone");
+    const fs::path file = directory / "a.log";
+    {
+        const ScopedVariable tz("TZ", "garbage,,,");
+        ASSERT_TRUE(LogLog::Open(file.c_str()));
+        LogLog::Write(70000, "zone");
+        LogLog::Close();
+    }
+    const std::string content = ReadFile(file);
+    const std::size_t line = content.find("W ");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_EQ(content.compare(line + 34, 6, "zone\r\n"), 0) << content.substr(line, 40);
+    fs::remove_all(directory);
+}
+
+std::string FileNameToken(const char* pattern) {
+    const Quillet::Int64 moment = 1709611382;
+    CanaryBuffer out(1024);
+    const int count = Quillet::PatternToString::Convert(
+        pattern, out.data(), out.size(),
+        [&moment](const char* token, int length, char* at, int room) {
+            return Quillet::Utility::OnToken_FileName(token, length, at, room, &moment);
+        });
+    EXPECT_TRUE(out.GuardsIntact());
+    EXPECT_EQ(static_cast<int>(out.Text().size()), count);
+    return out.Text();
+}
+
+TEST(EnvironmentFaults, HomeAndTempUnset) {
+    const ScopedVariable home("HOME", nullptr);
+    const ScopedVariable temp("TMPDIR", nullptr);
+    EXPECT_EQ(FileNameToken("[{HomePath}]"), "[]");
+    EXPECT_EQ(FileNameToken("[{Temp}]"), "[/tmp/]");
+    Quillet::Int64 moment = 1709611382;
+    EXPECT_EQ(std::wstring_view(Quillet::Utility::PatternToFileName("{HomePath}/x.log", &moment)),
+              L"/x.log");
+}
+
+// The two directories fit a buffer of 260 bytes with their NUL; the separator is added when
+// the value lacks it. Longer values write nothing.
+TEST(EnvironmentFaults, HomeAndTempLongerThanTheirBuffers) {
+    struct Case {
+        std::string value;
+        std::string written;
+    };
+    const std::string fits = "/" + std::string(257, 'd') + "/";         // 259 characters
+    const std::string fitsWithSeparator = "/" + std::string(257, 'd');  // 258, gets its "/"
+    const std::string tooLong = "/" + std::string(258, 'd') + "/";      // 260 characters
+    const Case cases[] = {
+        {fits, fits},
+        {fitsWithSeparator, fitsWithSeparator + "/"},
+        {tooLong, ""},
+        {"/" + std::string(258, 'd'), ""},
+        {"/" + std::string(1 << 20, 'd'), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.size());
+        const ScopedVariable home("HOME", c.value);
+        const ScopedVariable temp("TMPDIR", c.value);
+        EXPECT_EQ(FileNameToken("{HomePath}"), c.written);
+        EXPECT_EQ(FileNameToken("{Temp}"), c.written);
+        Quillet::Int64 moment = 1709611382;
+        const auto path = Quillet::Utility::PatternToFileName("{HomePath}{Temp}x.log", &moment);
+        EXPECT_LE(path.GetLength(), 3 * 260);
+    }
+}
+
+}  // namespace
