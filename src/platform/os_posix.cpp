@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -169,8 +170,11 @@ std::FILE* OpenDenyWrite(const char* path) noexcept {
     if (!path) return nullptr;
     int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
-    // The lock comes first: a file that another writer holds must not be truncated.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
+    // The lock comes first: a file that another writer holds must not be truncated. Only a
+    // regular file has a length to cut; a device such as /dev/full refuses ftruncate.
+    struct stat status {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (regular && ::ftruncate(fd, 0) != 0)) {
         ::close(fd);
         return nullptr;
     }
