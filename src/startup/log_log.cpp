@@ -1,6 +1,7 @@
 #include "quillet/log_log.h"
 
 #include <cstring>
+#include <limits>
 
 #include "platform/os.h"
 #include "quillet/levels.h"
@@ -25,6 +26,21 @@ static_assert(sizeof kOpeningBanner - 1 == 85 && sizeof kClosingBanner - 1 == 85
 
 constexpr char kLineEnd[] = "\r\n";
 constexpr int kErrorTextSize = 2048;
+
+// The broken-down local time changes only with the second: convert once per second and thread.
+const std::tm& LocalTimeOf(Int64 seconds) noexcept {
+    struct Cache {
+        Int64 second = std::numeric_limits<Int64>::min();
+        std::tm local{};
+    };
+    thread_local Cache cache;
+    if (cache.second != seconds) {
+        cache.local = std::tm{};
+        os::LocalTime(seconds, cache.local);
+        cache.second = seconds;
+    }
+    return cache.local;
+}
 
 template <std::size_t N>
 void WriteLiteral(std::FILE* stream, const char (&text)[N]) {
@@ -87,8 +103,7 @@ void LogLog::Flush(int level, const char* text, int length) {
     Int64 seconds = 0;
     unsigned short milliseconds = 0;
     os::Now(seconds, milliseconds);
-    std::tm local{};
-    os::LocalTime(seconds, local);
+    const std::tm& local = LocalTimeOf(seconds);
 
     // The prefix goes to the thread's layout buffer: the text may lie in its internal one.
     char* prefix = ThreadContext::TLSLayout::Get();
