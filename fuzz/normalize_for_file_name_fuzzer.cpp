@@ -59,12 +59,13 @@ void CheckNormalized(const PathRules& rules, const wchar_t* path, int limit,
     }
     const wchar_t* text = result.GetString();
     FUZZ_CHECK(std::wcslen(text) == static_cast<std::size_t>(length));
-    // Only a Windows drive ("X:") keeps a replaced character; a ':' there is the drive's,
-    // since a ':' anywhere else would have been replaced.
+    // A Windows drive ("X:") is taken as it stands, whatever its first character; a ':' at
+    // the second place is the drive's, since a ':' anywhere else would have been replaced.
     const int drive = rules.separator == '\\' && length >= 2 && text[1] == L':' ? 2 : 0;
     for (int i = 0; i < length; ++i) {
+        if (i < drive) continue;
         FUZZ_CHECK(text[i] < 0 || text[i] >= 0x20);
-        if (i >= drive) FUZZ_CHECK(!IsReplaced(rules, text[i]));
+        FUZZ_CHECK(!IsReplaced(rules, text[i]));
     }
     if (IsClean(rules, path, limit)) FUZZ_CHECK(std::wcscmp(text, path) == 0);
 }

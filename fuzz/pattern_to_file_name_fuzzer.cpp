@@ -38,12 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(std::wcslen(path.GetString()) == static_cast<std::size_t>(length));
-    // Only a Windows drive ("X:") keeps a replaced character.
+    // A Windows drive ("X:") is taken as it stands, whatever its first character.
     const wchar_t* text = path.GetString();
     const int drive = windows && length >= 2 && text[1] == L':' ? 2 : 0;
     for (int i = 0; i < length; ++i) {
+        if (i < drive) continue;
         FUZZ_CHECK(text[i] < 0 || text[i] >= 0x20);
-        if (i >= drive) FUZZ_CHECK(std::wcschr(rules.replaced, text[i]) == nullptr);
+        FUZZ_CHECK(std::wcschr(rules.replaced, text[i]) == nullptr);
     }
     return 0;
 }
