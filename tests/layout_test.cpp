@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pattern/token_writer.h"
 #include "quillet/levels.h"
 #include "quillet/pattern.h"
 #include "quillet/thread_context.h"
@@ -214,6 +215,60 @@ TEST_F(Layout, ThreadsSeeOnlyTheirOwnContext) {
         thread.join();
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ("", mismatches[t]) << t;
+}
+
+// The direct writers of the date parts, fractions and thread id write what printf writes for
+// the engine's templates, at every room.
+TEST(TokenWriters, EqualPrintfAndStayInsideTheRoom) {
+    const int values[] = {0,
+                          5,
+                          9,
+                          10,
+                          42,
+                          99,
+                          100,
+                          999,
+                          1000,
+                          2024,
+                          9999,
+                          10000,
+                          65535,
+                          123456789,
+                          -1,
+                          -42,
+                          -2147483647 - 1,
+                          2147483647};
+    struct Format {
+        int width;
+        bool zeroFill;
+        const char* print;
+    };
+    const Format formats[] = {{0, false, "%d"},  {1, false, "%1d"}, {2, false, "%2d"},
+                              {3, false, "%3d"}, {1, true, "%01d"}, {2, true, "%02d"},
+                              {3, true, "%03d"}, {4, true, "%04d"}};
+    for (int value : values) {
+        for (const Format& format : formats) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, format.print, value);
+            for (int room = 0; room <= 14; ++room) {
+                quillet_test::CanaryBuffer buffer(room);
+                const int n = Quillet::Tokens::WriteDecimal(value, format.width, format.zeroFill,
+                                                            buffer.data(), room);
+                ASSERT_TRUE(buffer.GuardsIntact()) << value << format.print << room;
+                if (room == 0) continue;
+                const std::string head = std::string(expected).substr(0, room - 1);
+                EXPECT_EQ(head, buffer.Text()) << value << ' ' << format.print << ' ' << room;
+                EXPECT_EQ(static_cast<int>(head.size()), n);
+            }
+        }
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(value));
+        char out[16];
+        EXPECT_EQ(static_cast<int>(std::strlen(hex)),
+                  Quillet::Tokens::WriteHexZeroFilled(static_cast<std::uint32_t>(value), 4, out,
+                                                      sizeof out));
+        EXPECT_STREQ(hex, out);
+    }
 }
 
 }  // namespace

@@ -83,16 +83,7 @@ const DString* NameOf(int level) noexcept {
     return index < 0 ? nullptr : NameConstants() + index;
 }
 
-}  // namespace Levels
-
-namespace Utility {
-
-const DString LogLevelToName(int level) {
-    if (const DString* name = Levels::NameOf(level)) return *name;
-    return DString::From(level);
-}
-
-char LogLevelToChar(int level) {
+char LetterOf(int level) noexcept {
     switch (level) {
         case WARN:
             return 'W';
@@ -111,6 +102,19 @@ char LogLevelToChar(int level) {
         default:
             return ' ';
     }
+}
+
+}  // namespace Levels
+
+namespace Utility {
+
+const DString LogLevelToName(int level) {
+    if (const DString* name = Levels::NameOf(level)) return *name;
+    return DString::From(level);
+}
+
+char LogLevelToChar(int level) {
+    return Levels::LetterOf(level);
 }
 
 enLogLevel ToLogLevel(DString text) {

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "pattern/expansion_state.h"
+#include "pattern/token_writer.h"
 #include "platform/os.h"
-#include "quillet/buffer_formatter.h"
 
 namespace Quillet::Utility {
 
@@ -13,23 +14,24 @@ namespace {
 
 enum class DatePart { None, Year, Month, Day, Hour, Minute, Second };
 
+// The part and its width: "{$:d04}" and "{$:d02}" fill with zeros, "{$:d}" has no width.
 struct DateToken {
     DatePart part = DatePart::None;
-    const char* formatTemplate = nullptr;
+    int width = 0;
 };
 
 DateToken MatchDoubled(char c) noexcept {
     switch (c) {
         case 'M':
-            return {DatePart::Month, "{$:d02}"};
+            return {DatePart::Month, 2};
         case 'd':
-            return {DatePart::Day, "{$:d02}"};
+            return {DatePart::Day, 2};
         case 'H':
-            return {DatePart::Hour, "{$:d02}"};
+            return {DatePart::Hour, 2};
         case 'm':
-            return {DatePart::Minute, "{$:d02}"};
+            return {DatePart::Minute, 2};
         case 's':
-            return {DatePart::Second, "{$:d02}"};
+            return {DatePart::Second, 2};
         default:
             return {};
     }
@@ -39,13 +41,13 @@ DateToken MatchDoubled(char c) noexcept {
 DateToken MatchDateToken(const char* token, int tokenLength) noexcept {
     switch (tokenLength) {
         case 1:
-            if (token[0] == 'M') return {DatePart::Month, "{$:d}"};
-            if (token[0] == 'd') return {DatePart::Day, "{$:d}"};
+            if (token[0] == 'M') return {DatePart::Month, 0};
+            if (token[0] == 'd') return {DatePart::Day, 0};
             return {};
         case 2:
             return token[0] == token[1] ? MatchDoubled(token[0]) : DateToken{};
         case 4:
-            if (std::memcmp(token, "yyyy", 4) == 0) return {DatePart::Year, "{$:d04}"};
+            if (std::memcmp(token, "yyyy", 4) == 0) return {DatePart::Year, 4};
             return {};
         default:
             return {};
@@ -72,44 +74,43 @@ int FieldOf(DatePart part, const std::tm& local) noexcept {
     return 0;
 }
 
-// The last conversion of this thread. A layout asks for several parts of the same second, and
-// consecutive events mostly share one, so most tokens need no conversion. The TZ value in
-// force at the conversion is kept with it: a process that changes its zone (TZ and tzset)
-// gets the new zone's time from the next call on.
-struct LocalTimeCache {
-    static constexpr int kZoneSize = 128;
-    bool valid;
-    bool zoneSet;
-    Int64 seconds;
-    std::tm local;
-    char zone[kZoneSize];
-};
-
-thread_local LocalTimeCache tCache;
+using Tokens::LocalTimeCache;
 
 bool ZoneUnchanged(const LocalTimeCache& cache, const char* zone) noexcept {
     if (zone == nullptr) return !cache.zoneSet;
     return cache.zoneSet && std::strcmp(zone, cache.zone) == 0;
 }
 
-void Remember(LocalTimeCache& cache, Int64 seconds, const char* zone) noexcept {
+void Remember(LocalTimeCache& cache, Int64 seconds, const char* zone, std::uint64_t expansion) {
     const std::size_t zoneLength = zone ? std::strlen(zone) : 0;
     // A zone too long to keep is not cached: every call then converts anew.
     cache.valid = zoneLength < LocalTimeCache::kZoneSize;
     if (!cache.valid) return;
     cache.seconds = seconds;
+    cache.checkedIn = expansion;
     cache.zoneSet = zone != nullptr;
     std::memcpy(cache.zone, zone ? zone : "", zoneLength + 1);
 }
 
-// The local time of `seconds`, or null when the conversion refuses the moment.
+// The local time of `seconds`, or null when the conversion refuses the moment. The thread's
+// last conversion serves again for the same second, so a layout's date parts and the events
+// of one second convert once. The zone is compared with the TZ value of that conversion once
+// per expansion (every call outside one): a process that changes TZ and calls tzset gets the
+// new zone's time from its next expansion on.
 const std::tm* LocalTimeOf(Int64 seconds) noexcept {
-    LocalTimeCache& cache = tCache;
-    const char* zone = std::getenv("TZ");
-    if (cache.valid && cache.seconds == seconds && ZoneUnchanged(cache, zone)) return &cache.local;
+    Tokens::ExpansionState& state = Tokens::ThisThreadsExpansion();
+    LocalTimeCache& cache = state.localTime;
+    if (cache.valid && cache.seconds == seconds) {
+        if (state.active != 0 && cache.checkedIn == state.active) return &cache.local;
+        if (ZoneUnchanged(cache, std::getenv("TZ"))) {
+            cache.checkedIn = state.active;
+            return &cache.local;
+        }
+    }
     cache.valid = false;
+    const char* zone = std::getenv("TZ");
     if (!os::LocalTime(seconds, cache.local)) return nullptr;
-    Remember(cache, seconds, zone);
+    Remember(cache, seconds, zone, state.active);
     return &cache.local;
 }
 
@@ -123,8 +124,7 @@ int OnToken_DatePart(const char* token, int tokenLength, char* out, int outRemai
     if (match.part == DatePart::None) return 0;
     const std::tm* local = LocalTimeOf(*time);
     if (local == nullptr) return 0;
-    BufferFormatter formatter{out, out, outRemaining};
-    return formatter.Format(match.formatTemplate, FieldOf(match.part, *local));
+    return Tokens::WriteDecimal(FieldOf(match.part, *local), match.width, true, out, outRemaining);
 }
 
 }  // namespace Quillet::Utility

@@ -1,7 +1,9 @@
 #include "pattern/date_part_tokens.h"
 #include "pattern/level_names.h"
 #include "pattern/spec_template.h"
+#include "pattern/standard_tokens.h"
 #include "pattern/token_text.h"
+#include "pattern/token_writer.h"
 #include "quillet/buffer_formatter.h"
 #include "quillet/levels.h"
 #include "quillet/pattern.h"
@@ -26,15 +28,19 @@ int WriteField(const char* token, int tokenLength, int nameLength, const char* p
 int WriteThread(const char* token, int tokenLength, char* out, int outRemaining,
                 const LoggingEvent& event) {
     if (!Tokens::StartsWith(token, tokenLength, "thread")) return 0;
+    if (tokenLength == 6) return Tokens::WriteHexZeroFilled(event.threadId, 4, out, outRemaining);
     return WriteField(token, tokenLength, 6, "{$:X04}", event.threadId, out, outRemaining);
 }
 
 // The name constant is written in place; a level without a name writes its decimal text,
 // which is what the name would be, with the same spec.
 int WriteLevelName(const char* token, int tokenLength, char* out, int outRemaining, int level) {
-    if (const DString* name = Levels::NameOf(level)) {
-        return WriteField(token, tokenLength, 5, "{$}", *name, out, outRemaining);
+    const DString* name = Levels::NameOf(level);
+    if (tokenLength == 5) {
+        return name ? Tokens::WriteText(name->GetString(), name->GetLength(), out, outRemaining)
+                    : Tokens::WriteDecimal(level, 0, false, out, outRemaining);
     }
+    if (name) return WriteField(token, tokenLength, 5, "{$}", *name, out, outRemaining);
     constexpr int kDecimalSize = 12;
     char decimal[kDecimalSize];
     BufferFormatter{decimal, decimal, kDecimalSize}.Format("{$}", level);
@@ -46,8 +52,8 @@ int WriteLevelOrLogger(const char* token, int tokenLength, char* out, int outRem
                        const LoggingEvent& event) {
     // "level:1" comes first: every token beginning with it gives the letter.
     if (Tokens::StartsWith(token, tokenLength, "level:1")) {
-        BufferFormatter formatter{out, out, outRemaining};
-        return formatter.Format("{$}", LogLevelToChar(event.level));
+        const char letter = Levels::LetterOf(event.level);
+        return Tokens::WriteText(&letter, 1, out, outRemaining);
     }
     if (Tokens::StartsWith(token, tokenLength, "level")) {
         return WriteLevelName(token, tokenLength, out, outRemaining, event.level);
@@ -70,34 +76,38 @@ int WriteSeriesOrSecond(const char* token, int tokenLength, char* out, int outRe
 // fff ff f over the milliseconds filled with blanks, FFF FF F with zeros; exact lengths only.
 int WriteFraction(const char* token, int tokenLength, char* out, int outRemaining,
                   unsigned short milliseconds) {
-    BufferFormatter formatter{out, out, outRemaining};
-    const bool zeroFilled = token[0] == 'F';
     if (tokenLength > 3) return 0;
     for (int i = 1; i < tokenLength; ++i) {
         if (token[i] != token[0]) return 0;
     }
-    switch (tokenLength) {
-        case 3:
-            return formatter.Format(zeroFilled ? "{$:d03}" : "{$:d3}", milliseconds);
-        case 2:
-            return formatter.Format(zeroFilled ? "{$:d02}" : "{$:d2}", milliseconds / 10);
-        default:
-            return formatter.Format(zeroFilled ? "{$:d01}" : "{$:d1}", milliseconds / 100);
-    }
+    // "{$:d3}" "{$:d2}" "{$:d1}" for f, "{$:d03}" "{$:d02}" "{$:d01}" for F.
+    const bool zeroFill = token[0] == 'F';
+    const int divisors[] = {100, 10, 1};
+    const int value = milliseconds / divisors[tokenLength - 1];
+    return Tokens::WriteDecimal(value, tokenLength, zeroFill, out, outRemaining);
 }
 
 }  // namespace
 
+// The first character decides which family can match. Standard tokens come first; where
+// no event token shares their first character, nothing else is tried.
 int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaining,
                    const LoggingEvent& event) {
     if (tokenLength <= 0 || outRemaining <= 0) return 0;
-    if (const int written = OnToken_Standard(token, tokenLength, out, outRemaining); written > 0) {
-        return written;
-    }
-    // The first character decides which family can match; names never share one across
-    // families except "s" (seriesNo before the seconds).
     switch (token[0]) {
+        case 'P':
+        case 'G':
+        case 'N':
+            return Tokens::StandardToken(token, tokenLength, out, outRemaining);
+        case 'M':
+            if (const int written = Tokens::StandardToken(token, tokenLength, out, outRemaining)) {
+                return written;
+            }
+            return OnToken_DatePart(token, tokenLength, out, outRemaining, &event.time);
         case 't':
+            if (const int written = Tokens::StandardToken(token, tokenLength, out, outRemaining)) {
+                return written;
+            }
             return WriteThread(token, tokenLength, out, outRemaining, event);
         case 'l':
             return WriteLevelOrLogger(token, tokenLength, out, outRemaining, event);

@@ -8,4 +8,7 @@ namespace Quillet::Levels {
 // Lets the layout tokens write a name without copying it.
 const Brontal::Utility::String::DString* NameOf(int level) noexcept;
 
+// The level's letter, as LogLevelToChar gives it.
+char LetterOf(int level) noexcept;
+
 }  // namespace Quillet::Levels

@@ -1,7 +1,9 @@
-#include <cstring>
+#include "quillet/pattern.h"
+
 #include <functional>
 
-#include "quillet/pattern.h"
+#include "pattern/expansion_state.h"
+#include "pattern/token_text.h"
 
 namespace Quillet {
 
@@ -35,24 +37,32 @@ int TextLength(const char* begin, const char* end) noexcept {
     return static_cast<int>(end - begin);
 }
 
+// Runs and tokens are short: a plain loop beats a library search here.
+const char* FindOrEnd(const char* p, char wanted) noexcept {
+    while (*p != '\0' && *p != wanted)
+        ++p;
+    return p;
+}
+
 }  // namespace
 
 int PatternToString::Convert(const char* pattern, char* out, int outSize, TokenHandler handler) {
     if (outSize <= 0) return 0;
+    const Tokens::ExpansionScope expansion;
     Output output{out, outSize, 0};
     const char* p = pattern;
     while (*p != '\0') {
         if (*p != '{') {
-            const char* runEnd = p + std::strcspn(p, "{");
+            const char* runEnd = FindOrEnd(p, '{');
             const int length = TextLength(p, runEnd);
             const int fits = length < output.room - 1 ? length : output.room - 1;
-            std::memcpy(output.at, p, static_cast<std::size_t>(fits));
+            Tokens::CopyCharacters(output.at, p, fits);
             output.Advance(fits);
             p = runEnd;
             continue;
         }
         const char* token = p + 1;
-        const char* close = token + std::strcspn(token, "}");
+        const char* close = FindOrEnd(token, '}');
         if (!handler) {
             *output.at = '\0';
             throw std::bad_function_call();

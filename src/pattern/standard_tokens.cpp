@@ -1,14 +1,17 @@
+#include "pattern/standard_tokens.h"
+
 #include <string>
 #include <string_view>
 
 #include "pattern/spec_template.h"
 #include "pattern/token_text.h"
+#include "pattern/token_writer.h"
 #include "platform/os.h"
 #include "quillet/buffer_formatter.h"
 #include "quillet/pattern.h"
 #include "quillet/thread_context.h"
 
-namespace Quillet::Utility {
+namespace Quillet::Tokens {
 
 namespace {
 
@@ -21,51 +24,50 @@ bool ContextKey(const char* token, int tokenLength, int nameLength, std::string_
     return true;
 }
 
-int WriteText(const char* formatTemplate, const std::string& text, char* out, int outRemaining) {
-    BufferFormatter formatter{out, out, outRemaining};
-    return formatter.Format(formatTemplate, text);
+int WriteValue(const std::string& text, char* out, int outRemaining) {
+    return WriteText(text.data(), static_cast<int>(text.size()), out, outRemaining);
 }
 
 int WriteProcessId(const char* token, int tokenLength, char* out, int outRemaining) {
-    if (!Tokens::StartsWith(token, tokenLength, "ProcessID")) return 0;
+    if (!StartsWith(token, tokenLength, "ProcessID")) return 0;
     BufferFormatter formatter{out, out, outRemaining};
     return formatter.Format("{$}", os::ProcessId());
 }
 
 int WriteGlobalValue(const char* token, int tokenLength, char* out, int outRemaining) {
     std::string_view key;
-    if (!Tokens::StartsWith(token, tokenLength, "GlobalMap") ||
-        !ContextKey(token, tokenLength, 9, key)) {
+    if (!StartsWith(token, tokenLength, "GlobalMap") || !ContextKey(token, tokenLength, 9, key)) {
         return 0;
     }
-    return WriteText("{$}", GlobalContext::Map::Get(KeyHash(key)), out, outRemaining);
+    return WriteValue(GlobalContext::Map::Get(KeyHash(key)), out, outRemaining);
 }
 
 int WriteThreadValue(const char* token, int tokenLength, char* out, int outRemaining) {
     std::string_view key;
-    if (!Tokens::StartsWith(token, tokenLength, "MDC") || !ContextKey(token, tokenLength, 3, key)) {
+    if (!StartsWith(token, tokenLength, "MDC") || !ContextKey(token, tokenLength, 3, key)) {
         return 0;
     }
-    return WriteText("{$}", ThreadContext::Map::Get(KeyHash(key)), out, outRemaining);
+    return WriteValue(ThreadContext::Map::Get(KeyHash(key)), out, outRemaining);
 }
 
 int WriteStackTop(const char* token, int tokenLength, char* out, int outRemaining) {
-    if (!Tokens::StartsWith(token, tokenLength, "NDC")) return 0;
-    if (tokenLength == 3) return WriteText("{$}", ThreadContext::Stack::Peek(), out, outRemaining);
-    const Tokens::SpecTemplate spec(token + 3, tokenLength - 3);
+    if (!StartsWith(token, tokenLength, "NDC")) return 0;
+    if (tokenLength == 3) return WriteValue(ThreadContext::Stack::Peek(), out, outRemaining);
+    const SpecTemplate spec(token + 3, tokenLength - 3);
     if (!spec.IsUsable()) return 0;
-    return WriteText(spec.Text(), ThreadContext::Stack::Peek(), out, outRemaining);
+    BufferFormatter formatter{out, out, outRemaining};
+    return formatter.Format(spec.Text(), ThreadContext::Stack::Peek());
 }
 
 // Written directly, without the engine; it needs a byte for itself and one for the NUL.
 int WriteTab(const char* token, int tokenLength, char* out, int outRemaining) {
-    if (!Tokens::StartsWith(token, tokenLength, "tab")) return 0;
-    return Tokens::CopyWithin("\t", 1, out, outRemaining);
+    if (!StartsWith(token, tokenLength, "tab")) return 0;
+    return CopyWithin("\t", 1, out, outRemaining);
 }
 
 }  // namespace
 
-int OnToken_Standard(const char* token, int tokenLength, char* out, int outRemaining) {
+int StandardToken(const char* token, int tokenLength, char* out, int outRemaining) {
     if (tokenLength <= 0 || outRemaining <= 0) return 0;
     switch (token[0]) {
         case 'P':
@@ -81,6 +83,14 @@ int OnToken_Standard(const char* token, int tokenLength, char* out, int outRemai
         default:
             return 0;
     }
+}
+
+}  // namespace Quillet::Tokens
+
+namespace Quillet::Utility {
+
+int OnToken_Standard(const char* token, int tokenLength, char* out, int outRemaining) {
+    return Tokens::StandardToken(token, tokenLength, out, outRemaining);
 }
 
 }  // namespace Quillet::Utility

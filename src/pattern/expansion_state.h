@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+#include "quillet/types.h"
+
+namespace Quillet::Tokens {
+
+// The last local-time conversion of a thread, with the TZ value in force when it was made.
+struct LocalTimeCache {
+    static constexpr int kZoneSize = 128;
+    bool valid;
+    bool zoneSet;
+    Int64 seconds;
+    std::uint64_t checkedIn;  // the expansion in which the zone was last compared
+    std::tm local;
+    char zone[kZoneSize];
+};
+
+// A thread's pattern-expansion state, in one thread-local record so that a handler reaches
+// all of it with one lookup.
+struct ExpansionState {
+    std::uint64_t active;  // the running expansion; 0 outside Convert
+    std::uint64_t issued;  // the last expansion number handed out
+    LocalTimeCache localTime;
+};
+
+ExpansionState& ThisThreadsExpansion() noexcept;
+
+// Numbers one expansion for its duration: the tokens of one pattern share it, the next
+// expansion gets another. Restores the outer number when a handler expands a pattern itself.
+class ExpansionScope {
+  public:
+    ExpansionScope() noexcept : m_state(ThisThreadsExpansion()), m_outer(m_state.active) {
+        m_state.active = ++m_state.issued;
+    }
+    ~ExpansionScope() { m_state.active = m_outer; }
+    ExpansionScope(const ExpansionScope&) = delete;
+    ExpansionScope& operator=(const ExpansionScope&) = delete;
+
+  private:
+    ExpansionState& m_state;
+    std::uint64_t m_outer;
+};
+
+}  // namespace Quillet::Tokens
