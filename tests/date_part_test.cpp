@@ -101,6 +101,18 @@ TEST(DatePart, SameMomentAfterAZoneChangeGivesTheNewZonesTime) {
     EXPECT_EQ("12:03:03", Expand("{HH}:{mm}:{ss}", moment + 1));
 }
 
+// Called on its own, outside any expansion, the handler compares the zone on every call.
+TEST(DatePart, DirectCallsFollowAZoneChangeToo) {
+    ScopedZone zone("UTC-8");
+    const Quillet::Int64 moment = 1709611382;
+    char out[8];
+    ASSERT_EQ(2, Quillet::Utility::OnToken_DatePart("HH", 2, out, sizeof out, &moment));
+    EXPECT_STREQ("12", out);
+    zone.Set("UTC+5");
+    ASSERT_EQ(2, Quillet::Utility::OnToken_DatePart("HH", 2, out, sizeof out, &moment));
+    EXPECT_STREQ("23", out);
+}
+
 TEST(DatePart, MomentTheConversionRefusesWritesNothing) {
     ScopedZone utc("UTC0");
     EXPECT_EQ("--", Expand("{yyyy}-{MM}-{HH}", 0x7fffffffffffffffLL));
