@@ -10,7 +10,12 @@
 #include <iterator>
 #include <map>
 #include <random>
+// GCC's optimiser sees uninitialised members inside <regex> under the sanitizers where
+// there are none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 #include <thread>
 #include <vector>

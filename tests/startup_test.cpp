@@ -7,7 +7,12 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+// GCC's optimiser sees uninitialised members inside <regex> under the sanitizers where
+// there are none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 #include <vector>
 

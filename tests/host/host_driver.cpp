@@ -11,7 +11,12 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+// GCC's optimiser sees uninitialised members inside <regex> under the sanitizers where
+// there are none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <string>
 #include <vector>
 
@@ -54,6 +59,13 @@ std::string Quoted(const fs::path& program) {
     command += program.string();
     command += '"';
     return command;
+}
+
+bool IsCompanion(const std::string& fileName) {
+    for (const fs::path& companion : gCompanions) {
+        if (companion.filename() == fileName) return true;
+    }
+    return false;
 }
 
 std::string LibraryVersion() {
@@ -107,7 +119,8 @@ class HostTest : public ::testing::Test {
         for (const fs::path& directory : {app, work}) {
             for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
                 const std::string name = entry.path().filename().string();
-                if (name.starts_with("Quillet.") && name != "Quillet.ini") {
+                // The library itself may bear the prefix (Quillet.Utility64.dll).
+                if (name.starts_with("Quillet.") && name != "Quillet.ini" && !IsCompanion(name)) {
                     EXPECT_TRUE(std::regex_match(name, logName)) << name;
                     run.logs.push_back(entry.path());
                 }
