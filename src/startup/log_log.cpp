@@ -1,6 +1,5 @@
 #include "quillet/log_log.h"
 
-#include <cstring>
 #include <limits>
 
 #include "platform/os.h"
