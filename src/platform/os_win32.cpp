@@ -94,12 +94,11 @@ int HomeDirectory(char* out, int size) noexcept {
     if (size <= 0) return 0;
     out[0] = '\0';
     // Asking for the size first keeps a value that does not fit away from the runtime's
-    // invalid-parameter handling.
+    // invalid-parameter handling. Runtimes differ in what this query returns (0 or ERANGE),
+    // so only the size it reports counts.
     std::size_t needed = 0;
-    if (getenv_s(&needed, nullptr, 0, "USERPROFILE") != 0 || needed == 0 ||
-        needed > static_cast<std::size_t>(size)) {
-        return 0;
-    }
+    getenv_s(&needed, nullptr, 0, "USERPROFILE");
+    if (needed == 0 || needed > static_cast<std::size_t>(size)) return 0;
     if (getenv_s(&needed, out, static_cast<std::size_t>(size), "USERPROFILE") != 0) {
         out[0] = '\0';
         return 0;
