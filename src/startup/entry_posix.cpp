@@ -56,3 +56,7 @@ const LoaderNotifications gLoaderNotifications;
 }  // namespace
 
 }  // namespace Quillet::Startup
+
+// A static library's objects are linked only when referenced: consumers of the static build
+// name this symbol as undefined, so the hooks above come along and attach still runs.
+extern "C" const int quillet_loader_hooks = 1;
