@@ -159,7 +159,7 @@ TEST_F(HostWin32Test, LogBesideTheHostHoldsTheIdentificationLinesAndBothBanners)
     WriteFile(app / "Quillet.ini", "[Quillet]\r\nEnableLogLog=1\r\n");
     const HostRun run = Run();
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.report, (std::vector<std::string>{"IsLogOn=1", "IsEnable=1"}));
+    EXPECT_EQ(run.report, (std::vector<std::string>{"IsLogOn=1", "IsEnable=1", "Caught=1"}));
     ASSERT_EQ(LogFiles(), std::vector<fs::path>{LogFile(run.processId)});
 
     const std::string content = ReadFile(LogFile(run.processId));
@@ -184,7 +184,7 @@ TEST_F(HostWin32Test, LogBesideTheHostHoldsTheIdentificationLinesAndBothBanners)
 TEST_F(HostWin32Test, WithoutTheConfigurationNoFileIsWritten) {
     const HostRun run = Run();
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.report, (std::vector<std::string>{"IsLogOn=0", "IsEnable=0"}));
+    EXPECT_EQ(run.report, (std::vector<std::string>{"IsLogOn=0", "IsEnable=0", "Caught=1"}));
     EXPECT_TRUE(LogFiles().empty());
 }
 
@@ -194,7 +194,7 @@ TEST_F(HostWin32Test, ALogThatCannotBeCreatedLeavesTheHostRunning) {
     const HostRun run =
         Run({}, [this](DWORD processId) { fs::create_directory(LogFile(processId)); });
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.report, (std::vector<std::string>{"IsLogOn=1", "IsEnable=0"}));
+    EXPECT_EQ(run.report, (std::vector<std::string>{"IsLogOn=1", "IsEnable=0", "Caught=1"}));
     EXPECT_TRUE(fs::is_directory(LogFile(run.processId)));
     EXPECT_TRUE(fs::is_empty(LogFile(run.processId)));
 }
@@ -217,6 +217,7 @@ TEST_F(HostWin32Test, FileNamesWithoutADriveAreAnchoredInTheHostsDirectory) {
     EXPECT_EQ(run.report, (std::vector<std::string>{
                               "IsLogOn=0",
                               "IsEnable=0",
+                              "Caught=1",
                               directory + "logs\\Host-" + pid + ".log",
                               directory + "\\logs\\a.log",
                               directory + "\\\\server\\share\\a.log",
