@@ -13,15 +13,21 @@ WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
 
-if [ ! -f "$prefix/system.reg" ]; then
-    # Tests start in parallel: the first one makes the prefix, the others wait until it is done.
+# Tests start in parallel: the first one makes the prefix, the others wait until it is done.
+if [ ! -f "$prefix/system.reg" ] || [ -d "$prefix.lock" ]; then
     mkdir -p "$(dirname "$prefix")"
-    if mkdir "$prefix.lock" 2>/dev/null; then
+    if [ ! -f "$prefix/system.reg" ] && mkdir "$prefix.lock" 2>/dev/null; then
         "$loader" wineboot --init >/dev/null 2>&1 || true
         "$(dirname "$loader")/wineserver" -w 2>/dev/null || true
         rmdir "$prefix.lock"
     else
-        while [ -d "$prefix.lock" ]; do sleep 1; done
+        # A lock left behind by a run that was killed is given up after five minutes.
+        waited=0
+        while [ -d "$prefix.lock" ] && [ $waited -lt 300 ]; do
+            sleep 1
+            waited=$((waited + 1))
+        done
+        rmdir "$prefix.lock" 2>/dev/null || true
     fi
 fi
 
