@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -13,16 +14,16 @@ namespace Quillet {
 
 namespace detail {
 
+// The integer kinds come first, the signed ones before the unsigned ones.
 enum class ArgKind : unsigned char { Char, Int, ULong, UShort, Text, DString };
 
 // One argument of a format call, as the engine reads it. Strings are referenced, never copied.
 struct FormatArg {
     ArgKind kind;
     union {
-        char c;
-        int i;
-        ULong u;
-        unsigned short us;
+        // Every integer kind: the 32 bits that the print sees (a char sign-extended, an
+        // unsigned short zero-extended).
+        std::uint32_t bits;
         struct {
             const char* characters;
             int length;
@@ -30,30 +31,30 @@ struct FormatArg {
     };
 };
 
+inline bool IsIntegerKind(ArgKind kind) noexcept { return kind < ArgKind::Text; }
+inline bool IsSignedKind(ArgKind kind) noexcept { return kind <= ArgKind::Int; }
+
 // Lengths beyond int are cut; no buffer that the engine writes into is that large.
 inline int ClampLength(std::size_t length) noexcept {
     return length > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
 }
 
-inline FormatArg MakeArg(char value) noexcept {
-    FormatArg a{ArgKind::Char, {}};
-    a.c = value;
+inline FormatArg MakeIntegerArg(ArgKind kind, std::uint32_t bits) noexcept {
+    FormatArg a{kind, {}};
+    a.bits = bits;
     return a;
+}
+inline FormatArg MakeArg(char value) noexcept {
+    return MakeIntegerArg(ArgKind::Char, static_cast<std::uint32_t>(static_cast<signed char>(value)));
 }
 inline FormatArg MakeArg(int value) noexcept {
-    FormatArg a{ArgKind::Int, {}};
-    a.i = value;
-    return a;
+    return MakeIntegerArg(ArgKind::Int, static_cast<std::uint32_t>(value));
 }
 inline FormatArg MakeArg(ULong value) noexcept {
-    FormatArg a{ArgKind::ULong, {}};
-    a.u = value;
-    return a;
+    return MakeIntegerArg(ArgKind::ULong, static_cast<std::uint32_t>(value));
 }
 inline FormatArg MakeArg(unsigned short value) noexcept {
-    FormatArg a{ArgKind::UShort, {}};
-    a.us = value;
-    return a;
+    return MakeIntegerArg(ArgKind::UShort, value);
 }
 inline FormatArg MakeArg(const std::string& value) noexcept {
     FormatArg a{ArgKind::Text, {}};

@@ -1,9 +1,70 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
+// The conversions are inlined into the template walk, so that the output cursor stays in a
+// register instead of being stored and reloaded around every call.
+#if defined(__GNUC__)
+#define QUILLET_FORMAT_INLINE [[gnu::always_inline]] inline
+#else
+#define QUILLET_FORMAT_INLINE inline
+#endif
+
 namespace Quillet::detail {
+
+// Copies a short block with a few fixed-size moves instead of a library call: literal runs and
+// paddings are mostly a few characters long. Reads and writes stay inside the block.
+inline void CopyBlock(char* dest, const char* source, std::size_t count) noexcept {
+    if (count <= 1) {
+        if (count == 1) *dest = *source;
+    } else if (count < 4) {
+        std::uint16_t head, tail;
+        std::memcpy(&head, source, 2);
+        std::memcpy(&tail, source + count - 2, 2);
+        std::memcpy(dest, &head, 2);
+        std::memcpy(dest + count - 2, &tail, 2);
+    } else if (count < 8) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, source, 4);
+        std::memcpy(&tail, source + count - 4, 4);
+        std::memcpy(dest, &head, 4);
+        std::memcpy(dest + count - 4, &tail, 4);
+    } else if (count <= 16) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, source, 8);
+        std::memcpy(&tail, source + count - 8, 8);
+        std::memcpy(dest, &head, 8);
+        std::memcpy(dest + count - 8, &tail, 8);
+    } else {
+        std::memcpy(dest, source, count);
+    }
+}
+
+inline void FillBlock(char* dest, char character, std::size_t count) noexcept {
+    if (count <= 1) {
+        if (count == 1) *dest = character;
+        return;
+    }
+    if (count > 16) {
+        std::memset(dest, character, count);
+        return;
+    }
+    const std::uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(character);
+    char bytes[8];
+    std::memcpy(bytes, &pattern, 8);
+    if (count < 4) {
+        std::memcpy(dest, bytes, 2);
+        std::memcpy(dest + count - 2, bytes, 2);
+    } else if (count < 8) {
+        std::memcpy(dest, bytes, 4);
+        std::memcpy(dest + count - 4, bytes, 4);
+    } else {
+        std::memcpy(dest, bytes, 8);
+        std::memcpy(dest + count - 8, bytes, 8);
+    }
+}
 
 // The writable part of a caller's buffer. Text goes into [cursor, limit); the byte at `limit`
 // is kept free for the terminating NUL, so no write below can push the NUL out of the buffer.
@@ -15,12 +76,12 @@ struct BoundedOut {
 
     void Put(const char* characters, std::size_t count) noexcept {
         if (count > Room()) count = Room();
-        std::memcpy(cursor, characters, count);
+        CopyBlock(cursor, characters, count);
         cursor += count;
     }
     void Fill(char character, std::size_t count) noexcept {
         if (count > Room()) count = Room();
-        std::memset(cursor, character, count);
+        FillBlock(cursor, character, count);
         cursor += count;
     }
     void PutChar(char character) noexcept {

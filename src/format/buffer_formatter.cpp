@@ -12,68 +12,115 @@ using detail::ArgKind;
 using detail::BoundedOut;
 using detail::FormatArg;
 
-void WriteArgument(BoundedOut& out, const FormatArg& arg, const char* spec) noexcept {
+// The text of a placeholder without a format spec.
+QUILLET_FORMAT_INLINE void WriteDefaultText(BoundedOut& out, const FormatArg& arg) noexcept {
     switch (arg.kind) {
         case ArgKind::Char:
-            if (spec == nullptr) {
-                out.PutChar(arg.c);
-            } else {
-                // A char reaches the integer conversion sign-extended, whatever char's sign.
-                const int value = static_cast<signed char>(arg.c);
-                detail::WriteInteger(out, static_cast<std::uint32_t>(value), true, spec);
-            }
+            out.PutChar(static_cast<char>(arg.bits));
             return;
         case ArgKind::Int:
-            if (spec == nullptr) {
-                detail::WriteDecimal(out, static_cast<std::uint32_t>(arg.i), true, {0, false});
-            } else {
-                detail::WriteInteger(out, static_cast<std::uint32_t>(arg.i), true, spec);
-            }
-            return;
         case ArgKind::ULong:
-            if (spec == nullptr) {
-                detail::WriteDecimal(out, arg.u, false, {0, false});
-            } else {
-                detail::WriteInteger(out, arg.u, false, spec);
-            }
-            return;
         case ArgKind::UShort:
-            if (spec == nullptr) {
-                detail::WriteDecimal(out, arg.us, false, {0, false});
-            } else {
-                detail::WriteInteger(out, arg.us, false, spec);
-            }
+            detail::WriteDecimal(out, arg.bits, arg.kind == ArgKind::Int, {0, false});
             return;
         case ArgKind::Text:
         case ArgKind::DString:
-            if (spec != nullptr) {
-                detail::WriteText(out, arg.text.characters, arg.text.length, spec);
-            } else if (arg.text.characters != nullptr) {
+            if (arg.text.characters == nullptr) {
+                // a null pointer argument; a DString without characters writes nothing
+                if (arg.kind == ArgKind::Text) out.Put("null", 4);
+            } else if (arg.text.length > 0) {
                 out.Put(arg.text.characters, static_cast<std::size_t>(arg.text.length));
-            } else if (arg.kind == ArgKind::Text) {
-                out.Put("null", 4);  // a null pointer argument; an empty DString writes nothing
             }
             return;
+    }
+}
+
+// The conversion of a placeholder with a format spec; `integer` is the spec as read for an
+// integer kind.
+QUILLET_FORMAT_INLINE void WriteWithSpec(BoundedOut& out, const FormatArg& arg, const char* spec,
+                                         const detail::IntegerSpec& integer) noexcept {
+    if (detail::IsIntegerKind(arg.kind)) {
+        detail::WriteInteger(out, arg.bits, detail::IsSignedKind(arg.kind), spec, integer);
+    } else {
+        detail::WriteText(out, arg.text.characters, arg.text.length, spec);
+    }
+}
+
+struct GroupStep {
+    const char* next;
+    char* cursor;
+    int counter;
+};
+
+// Any group that is not "{$}" or "{$:...}". The output cursor goes in and out by value, so
+// that the walk keeps its own in a register.
+GroupStep WriteAnyGroup(char* cursor, char* limit, const char* body, int counter,
+                        const FormatArg* args, int count) noexcept {
+    BoundedOut out{cursor, limit};
+    const detail::TemplateGroup group = detail::ReadGroup(body, counter);
+    if (static_cast<unsigned>(group.index) < static_cast<unsigned>(count)) {
+        const FormatArg& arg = args[group.index];
+        if (group.spec == nullptr) {
+            WriteDefaultText(out, arg);
+        } else {
+            detail::IntegerSpec integer;
+            detail::ReadIntegerSpec(group.spec, integer);
+            WriteWithSpec(out, arg, group.spec, integer);
+        }
+    }
+    return {group.next, out.cursor, counter};
+}
+
+struct LiteralStops {
+    bool stops[256];
+    constexpr LiteralStops() : stops{} {
+        stops[0] = true;
+        stops[static_cast<unsigned char>('{')] = true;
+    }
+};
+constexpr LiteralStops kLiteralStops{};
+
+// Two characters a step: runs are short, and the loop's own cost is most of a run's.
+QUILLET_FORMAT_INLINE const char* FindLiteralEnd(const char* p) noexcept {
+    for (;; p += 2) {
+        if (kLiteralStops.stops[static_cast<unsigned char>(p[0])]) return p;
+        if (kLiteralStops.stops[static_cast<unsigned char>(p[1])]) return p + 1;
     }
 }
 
 void WriteTemplate(BoundedOut& out, const char* formatTemplate, const FormatArg* args,
                    int count) noexcept {
     int counter = -1;
-    const char* run = formatTemplate;
     const char* p = formatTemplate;
-    while (*p != '\0') {
-        if (*p != '{') {
-            ++p;
-            continue;
+    for (;;) {
+        const char* run = p;
+        p = FindLiteralEnd(p);
+        if (p != run) out.Put(run, static_cast<std::size_t>(p - run));
+        if (*p == '\0') return;
+        // The shapes of the library's own templates, "{$}" and "{$:spec}", are read here; the
+        // integer spec is read on the way to the "}", which mostly follows its digits.
+        if (p[1] == '$' && p[2] == '}') {
+            ++counter;
+            if (static_cast<unsigned>(counter) < static_cast<unsigned>(count)) {
+                WriteDefaultText(out, args[counter]);
+            }
+            p += 3;
+        } else if (p[1] == '$' && p[2] == ':') {
+            ++counter;
+            const char* spec = p + 3;
+            detail::IntegerSpec integer;
+            p = detail::PastGroupEnd(detail::FindGroupEnd(detail::ReadIntegerSpec(spec, integer)));
+            if (static_cast<unsigned>(counter) < static_cast<unsigned>(count)) {
+                WriteWithSpec(out, args[counter], spec, integer);
+            }
+        } else {
+            const GroupStep step =
+                WriteAnyGroup(out.cursor, out.limit, p + 1, counter, args, count);
+            p = step.next;
+            out.cursor = step.cursor;
+            counter = step.counter;
         }
-        out.Put(run, static_cast<std::size_t>(p - run));
-        const detail::TemplateGroup group = detail::ReadGroup(p + 1, counter);
-        if (group.index >= 0 && group.index < count)
-            WriteArgument(out, args[group.index], group.spec);
-        p = run = group.next;
     }
-    out.Put(run, static_cast<std::size_t>(p - run));
 }
 
 // Runs one conversion at the cursor of `f`, bounded by the room left, and leaves a NUL behind

@@ -17,28 +17,30 @@ inline void WriteRealAt(BoundedOut& out, double value, const char* spec) noexcep
     out.cursor += WriteReal(out.cursor, out.Room(), value, spec);
 }
 
-// The conversion of an integer argument that carries a format spec. The print sees the 32
-// bits; `isSigned` tells how f reads them.
-inline void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
-                         const char* spec) noexcept {
-    switch (spec[0]) {
-        case 'c':
-        case 'C':
-            out.PutChar(static_cast<char>(bits & 0xFFu));
-            return;
-        case 'd':
+// The conversion of an integer argument that carries a format spec, read into `parsed`. The
+// print sees the 32 bits; `isSigned` tells how f reads them.
+QUILLET_FORMAT_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
+                                        const char* spec, const IntegerSpec& parsed) noexcept {
+    // The library's own templates use d, X and x: test them before the rest.
+    if (parsed.letter == 'd') {
+        WriteDecimal(out, bits, true, parsed.field);
+        return;
+    }
+    if (parsed.letter == 'X' || parsed.letter == 'x') {
+        WriteHex(out, bits, parsed.letter == 'X', parsed.field);
+        return;
+    }
+    switch (parsed.letter) {
         case 'D':
-            WriteDecimal(out, bits, true, ReadPrintWidth(spec + 1));
+            WriteDecimal(out, bits, true, parsed.field);
             return;
         case 'u':
         case 'U':
-            WriteDecimal(out, bits, false, ReadPrintWidth(spec + 1));
+            WriteDecimal(out, bits, false, parsed.field);
             return;
-        case 'x':
-            WriteHex(out, bits, false, ReadPrintWidth(spec + 1));
-            return;
-        case 'X':
-            WriteHex(out, bits, true, ReadPrintWidth(spec + 1));
+        case 'c':
+        case 'C':
+            out.PutChar(static_cast<char>(bits & 0xFFu));
             return;
         case 'f':
         case 'F':
@@ -50,6 +52,13 @@ inline void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
         default:
             return;
     }
+}
+
+QUILLET_FORMAT_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
+                                        const char* spec) noexcept {
+    IntegerSpec parsed;
+    ReadIntegerSpec(spec, parsed);
+    WriteInteger(out, bits, isSigned, spec, parsed);
 }
 
 inline bool IsAsciiSpace(char c) noexcept {
@@ -71,8 +80,8 @@ inline long long ReadAtoiNumber(const char* text) noexcept {
     return value > INT_MAX ? INT_MAX : value;
 }
 
-inline void WriteText(BoundedOut& out, const char* characters, int length,
-                      const char* spec) noexcept {
+QUILLET_FORMAT_INLINE void WriteText(BoundedOut& out, const char* characters, int length,
+                                     const char* spec) noexcept {
     if (characters == nullptr) {
         out.Put("null", 4);
         return;

@@ -14,17 +14,30 @@ struct PrintWidth {
     bool zeroFill;
 };
 
-inline PrintWidth ReadPrintWidth(const char* digits) noexcept {
-    PrintWidth result{0, digits[0] == '0'};
-    for (int i = 0; i < 3 && IsDecimalDigit(digits[i]); ++i) {
-        result.width = result.width * 10 + (digits[i] - '0');
-    }
-    return result;
+// An integer format spec: the conversion letter and the field width behind it.
+struct IntegerSpec {
+    char letter;
+    PrintWidth field;
+};
+
+// Reads the letter and up to three digits; returns where the reading stopped.
+QUILLET_FORMAT_INLINE const char* ReadIntegerSpec(const char* spec, IntegerSpec& result) noexcept {
+    result = {spec[0], {0, false}};
+    if (spec[0] == '\0' || spec[0] == '}') return spec;
+    const char* digits = spec + 1;
+    if (!IsDecimalDigit(digits[0])) return digits;
+    result.field = {digits[0] - '0', digits[0] == '0'};
+    if (!IsDecimalDigit(digits[1])) return digits + 1;
+    result.field.width = result.field.width * 10 + (digits[1] - '0');
+    if (!IsDecimalDigit(digits[2])) return digits + 2;
+    result.field.width = result.field.width * 10 + (digits[2] - '0');
+    return digits + 3;
 }
 
+inline constexpr std::uint32_t kPowersOf10[] = {
+    1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
+
 inline int CountDecimalDigits(std::uint32_t value) noexcept {
-    static constexpr std::uint32_t kPowersOf10[] = {
-        1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
     // 1233 / 4096 is just above log10(2): the guess is exact or one too small.
     const int guess = (32 - std::countl_zero(value | 1u)) * 1233 >> 12;
     return guess + ((value | 1u) >= kPowersOf10[guess] ? 1 : 0);
@@ -59,6 +72,43 @@ inline void WriteDecimalBackward(char* end, std::uint32_t value) noexcept {
     }
 }
 
+// Writes exactly `count` digits before `end`, zeros ahead of the value's own digits; the value
+// is below 10 to the power `count`. Widths up to 4 take no loop.
+QUILLET_FORMAT_INLINE void WriteDecimalDigitsExactly(char* end, std::uint32_t value,
+                                                     int count) noexcept {
+    switch (count) {
+        case 1:
+            end[-1] = static_cast<char>('0' + value);
+            return;
+        case 2:
+            std::memcpy(end - 2, kDigitPairs.text + value * 2, 2);
+            return;
+        case 3:
+            std::memcpy(end - 2, kDigitPairs.text + (value % 100) * 2, 2);
+            end[-3] = static_cast<char>('0' + value / 100);
+            return;
+        case 4:
+            std::memcpy(end - 2, kDigitPairs.text + (value % 100) * 2, 2);
+            std::memcpy(end - 4, kDigitPairs.text + (value / 100) * 2, 2);
+            return;
+        default:
+            for (; count >= 2; count -= 2) {
+                end -= 2;
+                std::memcpy(end, kDigitPairs.text + (value % 100) * 2, 2);
+                value /= 100;
+            }
+            if (count == 1) end[-1] = static_cast<char>('0' + value);
+    }
+}
+
+QUILLET_FORMAT_INLINE void WriteHexDigitsExactly(char* end, std::uint32_t value, int count,
+                                                 const char* alphabet) noexcept {
+    for (; count > 0; --count) {
+        *--end = alphabet[value & 15u];
+        value >>= 4;
+    }
+}
+
 inline void WriteHexBackward(char* end, std::uint32_t value, const char* alphabet) noexcept {
     do {
         *--end = alphabet[value & 15u];
@@ -70,8 +120,8 @@ inline void WriteHexBackward(char* end, std::uint32_t value, const char* alphabe
 // sign, or zeros between sign and digits). `writeDigits(end)` puts `digitCount` digits
 // before `end`. A text longer than the room left is cut at the room.
 template <class DigitWriter>
-inline void WritePadded(BoundedOut& out, int digitCount, bool negative, PrintWidth field,
-                        DigitWriter writeDigits) noexcept {
+QUILLET_FORMAT_INLINE void WritePadded(BoundedOut& out, int digitCount, bool negative,
+                                       const PrintWidth& field, DigitWriter writeDigits) noexcept {
     const int body = digitCount + (negative ? 1 : 0);
     const int pad = field.width > body ? field.width - body : 0;
     const auto total = static_cast<std::size_t>(body + pad);
@@ -79,10 +129,10 @@ inline void WritePadded(BoundedOut& out, int digitCount, bool negative, PrintWid
         char* p = out.cursor;
         if (field.zeroFill) {
             if (negative) *p++ = '-';
-            std::memset(p, '0', static_cast<std::size_t>(pad));
+            FillBlock(p, '0', static_cast<std::size_t>(pad));
             p += pad;
         } else {
-            std::memset(p, ' ', static_cast<std::size_t>(pad));
+            FillBlock(p, ' ', static_cast<std::size_t>(pad));
             p += pad;
             if (negative) *p++ = '-';
         }
@@ -103,17 +153,32 @@ inline void WritePadded(BoundedOut& out, int digitCount, bool negative, PrintWid
 }
 
 // %d of the 32 bits read as a signed value, or %u of them.
-inline void WriteDecimal(BoundedOut& out, std::uint32_t bits, bool asSigned,
-                         PrintWidth field) noexcept {
+QUILLET_FORMAT_INLINE void WriteDecimal(BoundedOut& out, std::uint32_t bits, bool asSigned,
+                                        const PrintWidth& field) noexcept {
     const bool negative = asSigned && static_cast<std::int32_t>(bits) < 0;
     const std::uint32_t magnitude = negative ? 0u - bits : bits;
+    // The common "d02", "d04": zero fill that the value does not outgrow.
+    if (field.zeroFill && !negative && field.width > 0 && field.width <= 9 &&
+        magnitude < kPowersOf10[field.width] &&
+        static_cast<std::size_t>(field.width) <= out.Room()) {
+        out.cursor += field.width;
+        WriteDecimalDigitsExactly(out.cursor, magnitude, field.width);
+        return;
+    }
     WritePadded(out, CountDecimalDigits(magnitude), negative, field,
                 [magnitude](char* end) { WriteDecimalBackward(end, magnitude); });
 }
 
-inline void WriteHex(BoundedOut& out, std::uint32_t bits, bool upperCase,
-                     PrintWidth field) noexcept {
+QUILLET_FORMAT_INLINE void WriteHex(BoundedOut& out, std::uint32_t bits, bool upperCase,
+                                    const PrintWidth& field) noexcept {
     const char* alphabet = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
+    if (field.zeroFill && field.width > 0 && field.width <= 8 &&
+        (static_cast<std::uint64_t>(bits) >> (4 * field.width)) == 0 &&
+        static_cast<std::size_t>(field.width) <= out.Room()) {
+        out.cursor += field.width;
+        WriteHexDigitsExactly(out.cursor, bits, field.width, alphabet);
+        return;
+    }
     WritePadded(out, CountHexDigits(bits), false, field,
                 [bits, alphabet](char* end) { WriteHexBackward(end, bits, alphabet); });
 }

@@ -23,9 +23,9 @@ inline const char* PastGroupEnd(const char* end) noexcept {
     return *end == '\0' ? end : end + 1;
 }
 
-// Any group shape: a "$" anywhere makes it sequential, else its first digit (and the one
+// A group of any shape: a "$" anywhere makes it sequential, else its first digit (and the one
 // behind, if any) positional; the spec starts behind the first ":" after that marker.
-inline TemplateGroup ReadGeneralGroup(const char* body, int& counter) noexcept {
+inline TemplateGroup ReadGroup(const char* body, int& counter) noexcept {
     const char* dollar = nullptr;
     const char* digit = nullptr;
     const char* end = body;
@@ -53,15 +53,6 @@ inline TemplateGroup ReadGeneralGroup(const char* body, int& counter) noexcept {
     const auto* colon = static_cast<const char*>(
         std::memchr(specSearch, ':', static_cast<std::size_t>(end - specSearch)));
     return {counter, colon != nullptr ? colon + 1 : nullptr, PastGroupEnd(end)};
-}
-
-inline TemplateGroup ReadGroup(const char* body, int& counter) noexcept {
-    // The shapes the library's own templates use: "{$}" and "{$:spec}".
-    if (body[0] == '$') {
-        if (body[1] == '}') return {++counter, nullptr, body + 2};
-        if (body[1] == ':') return {++counter, body + 2, PastGroupEnd(FindGroupEnd(body + 2))};
-    }
-    return ReadGeneralGroup(body, counter);
 }
 
 }  // namespace Quillet::detail
