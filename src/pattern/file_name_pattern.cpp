@@ -9,6 +9,7 @@
 #include "quillet/file_name.h"
 #include "quillet/pattern.h"
 #include "startup/module.h"
+#include "startup/module_path.h"
 
 namespace Quillet::Utility {
 
@@ -25,15 +26,11 @@ constexpr int kSystemTextSize = 260;  // the system calls' buffers, NUL included
 constexpr int kBaseNameSize = 256;
 constexpr unsigned kUtf8CodePage = 65001;
 
-// The executable's name without directory and extension, as a split by either platform's
-// rules gives it for a full path. Empty when the path or the name exceeds its buffer.
+// The executable's base name, by the same rule that names the diagnostic log file, so that a
+// host "my.tool" gives "my.tool" in both. Empty when the path or the name exceeds its buffer.
 std::string_view ExecutableBaseName(std::string_view path) noexcept {
     if (path.size() >= static_cast<std::size_t>(kSystemTextSize)) return {};
-    const char separators[] = {'/', os::PathSeparator(), 0};
-    const auto slash = path.find_last_of(separators);
-    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    const auto dot = name.rfind('.');
-    if (dot != std::string_view::npos) name = name.substr(0, dot);
+    const std::string_view name = Startup::ExecutableBaseName(path, os::PathSeparator());
     if (name.size() >= static_cast<std::size_t>(kBaseNameSize)) return {};
     return name;
 }

@@ -190,6 +190,7 @@ TEST_F(HostTest, AHostNameWithADotKeepsItInTheLogName) {
     const HostRun run = Run(host, R"(my\.tool)");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.logs.size(), 1u);
+    EXPECT_EQ(ReadFile(work / "host-process-name.txt"), "my.tool");
 }
 
 TEST_F(HostTest, ALogThatCannotBeCreatedLeavesTheHostRunning) {
