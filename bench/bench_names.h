@@ -1,0 +1,24 @@
+#pragma once
+
+// The names under which the cases run; the ratio table finds its results by them.
+namespace quillet_bench {
+
+inline constexpr char kPrefixOurs[] = "B1_Prefix_Quillet";
+inline constexpr char kPrefixSnprintf[] = "B1_Prefix_snprintf";
+inline constexpr char kPrefixFmt[] = "B1_Prefix_fmt";
+
+inline constexpr char kLayoutOurs[] = "B2_Layout_Quillet";
+inline constexpr char kLayoutSpdlog[] = "B2_Layout_spdlog";
+
+inline constexpr char kLineOurs[] = "B3_Line_Quillet";
+inline constexpr char kLineWrite[] = "B3_Line_write";
+inline constexpr char kLineSpdlog[] = "B3_Line_spdlog";
+
+inline constexpr char kConvertScaling[] = "B4_Convert_Quillet";
+inline constexpr int kConvertLengths[] = {16, 64, 256, 1024, 4096};
+inline constexpr char kLineThreads[] = "B4_Lines_Quillet";
+inline constexpr int kThreadCounts[] = {1, 2, 4, 8};
+
+inline constexpr char kFileName[] = "B5_FileName_Quillet";
+
+}  // namespace quillet_bench
