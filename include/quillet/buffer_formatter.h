@@ -17,6 +17,13 @@ namespace detail {
 // The integer kinds come first, the signed ones before the unsigned ones.
 enum class ArgKind : unsigned char { Char, Int, ULong, UShort, Text, DString };
 
+// The characters of a string argument; a null pointer stands for a null `const char*` or a
+// DString without characters.
+struct TextRef {
+    const char* characters;
+    int length;
+};
+
 // One argument of a format call, as the engine reads it. Strings are referenced, never copied.
 struct FormatArg {
     ArgKind kind;
@@ -24,28 +31,38 @@ struct FormatArg {
         // Every integer kind: the 32 bits that the print sees (a char sign-extended, an
         // unsigned short zero-extended).
         std::uint32_t bits;
-        struct {
-            const char* characters;
-            int length;
-        } text;
+        TextRef text;
     };
 };
 
-inline bool IsIntegerKind(ArgKind kind) noexcept { return kind < ArgKind::Text; }
-inline bool IsSignedKind(ArgKind kind) noexcept { return kind <= ArgKind::Int; }
+inline bool IsIntegerKind(ArgKind kind) noexcept {
+    return kind < ArgKind::Text;
+}
+inline bool IsSignedKind(ArgKind kind) noexcept {
+    return kind <= ArgKind::Int;
+}
 
 // Lengths beyond int are cut; no buffer that the engine writes into is that large.
 inline int ClampLength(std::size_t length) noexcept {
     return length > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
 }
 
+// Only the member in use is set: zeroing the whole record would cost more than the format.
 inline FormatArg MakeIntegerArg(ArgKind kind, std::uint32_t bits) noexcept {
-    FormatArg a{kind, {}};
+    FormatArg a;
+    a.kind = kind;
     a.bits = bits;
     return a;
 }
+inline FormatArg MakeTextArg(ArgKind kind, const char* characters, int length) noexcept {
+    FormatArg a;
+    a.kind = kind;
+    a.text = {characters, length};
+    return a;
+}
 inline FormatArg MakeArg(char value) noexcept {
-    return MakeIntegerArg(ArgKind::Char, static_cast<std::uint32_t>(static_cast<signed char>(value)));
+    return MakeIntegerArg(ArgKind::Char,
+                          static_cast<std::uint32_t>(static_cast<signed char>(value)));
 }
 inline FormatArg MakeArg(int value) noexcept {
     return MakeIntegerArg(ArgKind::Int, static_cast<std::uint32_t>(value));
@@ -57,20 +74,14 @@ inline FormatArg MakeArg(unsigned short value) noexcept {
     return MakeIntegerArg(ArgKind::UShort, value);
 }
 inline FormatArg MakeArg(const std::string& value) noexcept {
-    FormatArg a{ArgKind::Text, {}};
-    a.text = {value.data(), ClampLength(value.size())};
-    return a;
+    return MakeTextArg(ArgKind::Text, value.data(), ClampLength(value.size()));
 }
 inline FormatArg MakeArg(const Brontal::Utility::String::DString& value) noexcept {
-    FormatArg a{ArgKind::DString, {}};
-    a.text = {value.GetString(), value.GetLength()};
-    return a;
+    return MakeTextArg(ArgKind::DString, value.GetString(), value.GetLength());
 }
 // A null pointer is written as "null", with or without a format spec.
 inline FormatArg MakeArg(const char* value) noexcept {
-    FormatArg a{ArgKind::Text, {}};
-    a.text = {value, value ? ClampLength(std::strlen(value)) : 0};
-    return a;
+    return MakeTextArg(ArgKind::Text, value, value ? ClampLength(std::strlen(value)) : 0);
 }
 
 }  // namespace detail
@@ -89,7 +100,12 @@ struct QUILLET_API BufferFormatter {
     // Returns the number of characters written, the NUL not counted.
     template <class... Args>
     int Format(const char* formatTemplate, const Args&... args) {
-        const detail::FormatArg list[sizeof...(Args) + 1] = {detail::MakeArg(args)...};
+        // Filled element by element: an initialiser list would clear the whole array first.
+        // The one extra element only keeps the array from being empty.
+        detail::FormatArg list[sizeof...(Args) + 1];
+        int index = 0;
+        ((list[index++] = detail::MakeArg(args)), ...);
+        list[index] = detail::MakeIntegerArg(detail::ArgKind::Int, 0);
         return FormatList(formatTemplate, list, static_cast<int>(sizeof...(Args)));
     }
 
