@@ -16,7 +16,10 @@ int main() {
            << "\nIsEnable=" << Quillet::LogLog::IsEnable() << "\n";
     // What a file-name pattern makes of the executable's name, for the driver to compare with
     // the log file's name (ASCII names only, so a plain narrowing will do).
-    const std::wstring_view path = Quillet::Utility::PatternToFileName("{ProcessName}");
+    // The view must not outlive the string it looks at.
+    const Brontal::Utility::String::WString expanded =
+        Quillet::Utility::PatternToFileName("{ProcessName}");
+    const std::wstring_view path = expanded;
     std::ofstream name("host-process-name.txt", std::ios::binary);
     for (wchar_t c : path.substr(path.find_last_of(L"/\\") + 1)) name << static_cast<char>(c);
     return report && name ? 0 : 1;
