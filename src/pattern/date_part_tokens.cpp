@@ -74,43 +74,28 @@ int FieldOf(DatePart part, const std::tm& local) noexcept {
     return 0;
 }
 
-using Tokens::LocalTimeCache;
-
-bool ZoneUnchanged(const LocalTimeCache& cache, const char* zone) noexcept {
-    if (zone == nullptr) return !cache.zoneSet;
-    return cache.zoneSet && std::strcmp(zone, cache.zone) == 0;
-}
-
-void Remember(LocalTimeCache& cache, Int64 seconds, const char* zone, std::uint64_t expansion) {
-    const std::size_t zoneLength = zone ? std::strlen(zone) : 0;
-    // A zone too long to keep is not cached: every call then converts anew.
-    cache.valid = zoneLength < LocalTimeCache::kZoneSize;
-    if (!cache.valid) return;
-    cache.seconds = seconds;
-    cache.checkedIn = expansion;
-    cache.zoneSet = zone != nullptr;
-    std::memcpy(cache.zone, zone ? zone : "", zoneLength + 1);
-}
-
 // The local time of `seconds`, or null when the conversion refuses the moment. The thread's
 // last conversion serves again for the same second, so a layout's date parts and the events
-// of one second convert once. The zone is compared with the TZ value of that conversion once
-// per expansion (every call outside one): a process that changes TZ and calls tzset gets the
-// new zone's time from its next expansion on.
+// of one second convert once. The zone setting is checked once per expansion (every call
+// outside one): a process that changes TZ and calls tzset gets the new zone's time from its
+// next expansion on.
 const std::tm* LocalTimeOf(Int64 seconds) noexcept {
     Tokens::ExpansionState& state = Tokens::ThisThreadsExpansion();
-    LocalTimeCache& cache = state.localTime;
+    Tokens::LocalTimeCache& cache = state.localTime;
     if (cache.valid && cache.seconds == seconds) {
         if (state.active != 0 && cache.checkedIn == state.active) return &cache.local;
-        if (ZoneUnchanged(cache, std::getenv("TZ"))) {
+        if (os::ZoneSettingUnchanged(cache.zone)) {
             cache.checkedIn = state.active;
             return &cache.local;
         }
     }
     cache.valid = false;
-    const char* zone = std::getenv("TZ");
+    os::ReadZoneSetting(cache.zone);
     if (!os::LocalTime(seconds, cache.local)) return nullptr;
-    Remember(cache, seconds, zone, state.active);
+    cache.seconds = seconds;
+    cache.checkedIn = state.active;
+    // A setting that could not be read in full is never trusted again: each call converts.
+    cache.valid = cache.zone.known;
     return &cache.local;
 }
 

@@ -3,19 +3,18 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/os.h"
 #include "quillet/types.h"
 
 namespace Quillet::Tokens {
 
-// The last local-time conversion of a thread, with the TZ value in force when it was made.
+// The last local-time conversion of a thread, with the zone setting in force when it was made.
 struct LocalTimeCache {
-    static constexpr int kZoneSize = 128;
     bool valid;
-    bool zoneSet;
     Int64 seconds;
     std::uint64_t checkedIn;  // the expansion in which the zone was last compared
     std::tm local;
-    char zone[kZoneSize];
+    os::ZoneSetting zone;
 };
 
 // A thread's pattern-expansion state, in one thread-local record so that a handler reaches

@@ -4,6 +4,8 @@
 // platform implements them in one file: os_win32.cpp with the real Windows calls, os_posix.cpp
 // with the POSIX equivalents. Nothing else in the library includes a platform header.
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -21,6 +23,7 @@ std::string ExecutablePath();
 std::string LibraryPath();
 
 ULong ProcessId() noexcept;
+// The calling thread's id; read from the system once per thread (and again after a fork).
 ULong ThreadId() noexcept;
 
 // The process's current directory; empty when it cannot be read.
@@ -49,9 +52,35 @@ std::FILE* OpenDenyWrite(const char* path) noexcept;
 void LockStream(std::FILE* stream) noexcept;
 void UnlockStream(std::FILE* stream) noexcept;
 
+// Writes the pieces to the stream's file and flushes, so that they have reached the system
+// when the call returns, with nothing of another thread's between them: one system write on
+// POSIX, which passes by the stream's own buffer (a stream written this way must be written
+// only this way), and fwrite and fflush under the stream's lock on Windows. Failed and short
+// writes are dropped. At most kMaxWritePieces pieces.
+struct WritePiece {
+    const char* data;
+    std::size_t size;
+};
+inline constexpr int kMaxWritePieces = 4;
+void WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept;
+
 // Fills `out` with the local time (time zone and daylight saving of the process) of a count
 // of seconds since 1970. Returns false when the conversion refuses the moment.
 bool LocalTime(Int64 seconds, std::tm& out) noexcept;
+
+// What local time depends on besides the moment: the time-zone setting of the process (TZ
+// and what tzset made of it). Reading it walks the environment; checking it against a
+// reading is cheap enough for every conversion. While the check holds, a conversion made
+// after the reading is still exact.
+struct ZoneSetting {
+    static constexpr int kValueSize = 128;
+    std::uintptr_t marks[8];  // where the platform keeps the setting, as read
+    char value[kValueSize];   // the TZ value, NUL-terminated
+    bool present;             // TZ was set
+    bool known;               // false when the value did not fit: the check then fails
+};
+void ReadZoneSetting(ZoneSetting& out) noexcept;
+bool ZoneSettingUnchanged(const ZoneSetting& setting) noexcept;
 
 // The current time as whole seconds since 1970, and with the millisecond of the second.
 Int64 NowSeconds() noexcept;

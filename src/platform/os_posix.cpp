@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -122,12 +123,31 @@ ULong ProcessId() noexcept {
     return static_cast<ULong>(::getpid());
 }
 
-ULong ThreadId() noexcept {
+namespace {
+
+// 0 until the thread first asks; no thread has the id 0.
+thread_local ULong tThreadId = 0;
+
+// The child of a fork runs on a thread of its own, whose id differs from the one cached.
+void ForgetThreadId() noexcept {
+    tThreadId = 0;
+}
+
+ULong ReadThreadId() noexcept {
 #if defined(SYS_gettid)
     return static_cast<ULong>(::syscall(SYS_gettid));
 #else
     return static_cast<ULong>(reinterpret_cast<std::uintptr_t>(::pthread_self()));
 #endif
+}
+
+}  // namespace
+
+ULong ThreadId() noexcept {
+    // Registered before the first id is cached, so that no fork can keep a stale one.
+    static const bool forgetsOnFork = ::pthread_atfork(nullptr, nullptr, ForgetThreadId) == 0;
+    if (tThreadId == 0 || !forgetsOnFork) tThreadId = ReadThreadId();
+    return tThreadId;
 }
 
 std::string CurrentDirectory() {
@@ -191,6 +211,35 @@ void UnlockStream(std::FILE* stream) noexcept {
     if (stream) ::funlockfile(stream);
 }
 
+void WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {
+    if (!stream || !pieces) return;
+    iovec vectors[kMaxWritePieces];
+    int left = 0;
+    for (int i = 0; i < count && left < kMaxWritePieces; ++i) {
+        if (pieces[i].size > 0)
+            vectors[left++] = {const_cast<char*>(pieces[i].data), pieces[i].size};
+    }
+    const int fd = ::fileno(stream);
+    iovec* next = vectors;
+    while (left > 0 && fd >= 0) {
+        // A single piece goes by write, which the kernel handles faster than writev.
+        const ssize_t written =
+            left == 1 ? ::write(fd, next->iov_base, next->iov_len) : ::writev(fd, next, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        auto done = static_cast<std::size_t>(written);
+        while (left > 0 && done >= next->iov_len) {
+            done -= next->iov_len;
+            ++next;
+            --left;
+        }
+        if (left > 0) {
+            next->iov_base = static_cast<char*>(next->iov_base) + done;
+            next->iov_len -= done;
+        }
+    }
+}
+
 bool LocalTime(Int64 seconds, std::tm& out) noexcept {
     if constexpr (sizeof(time_t) < sizeof(Int64)) {
         if (seconds < static_cast<Int64>(std::numeric_limits<time_t>::min()) ||
@@ -200,6 +249,83 @@ bool LocalTime(Int64 seconds, std::tm& out) noexcept {
     }
     time_t moment = static_cast<time_t>(seconds);
     return ::localtime_r(&moment, &out) != nullptr;
+}
+
+namespace {
+
+// The marks of a zone setting: the environment's table, the TZ entry in it (or, while TZ is
+// unset, the table's last entry) and its index (or the table's length), and the state that
+// tzset leaves behind, which changes when a new TZ value has been applied.
+enum ZoneMark { kTable, kEntry, kIndex, kOffset, kDaylight, kName, kDaylightName, kMarkCount };
+static_assert(kMarkCount <= sizeof(ZoneSetting{}.marks) / sizeof(std::uintptr_t));
+
+bool IsZoneEntry(const char* entry) noexcept {
+    return entry[0] == 'T' && entry[1] == 'Z' && entry[2] == '=';
+}
+
+template <class T>
+std::uintptr_t Mark(T value) noexcept {
+    if constexpr (std::is_pointer_v<T>) {
+        return reinterpret_cast<std::uintptr_t>(value);
+    } else {
+        return static_cast<std::uintptr_t>(value);
+    }
+}
+
+void MarkApplied(std::uintptr_t (&marks)[8]) noexcept {
+    marks[kOffset] = Mark(::timezone);
+    marks[kDaylight] = Mark(::daylight);
+    marks[kName] = Mark(::tzname[0]);
+    marks[kDaylightName] = Mark(::tzname[1]);
+}
+
+bool AppliedUnchanged(const std::uintptr_t (&marks)[8]) noexcept {
+    return marks[kOffset] == Mark(::timezone) && marks[kDaylight] == Mark(::daylight) &&
+           marks[kName] == Mark(::tzname[0]) && marks[kDaylightName] == Mark(::tzname[1]);
+}
+
+}  // namespace
+
+void ReadZoneSetting(ZoneSetting& out) noexcept {
+    out = ZoneSetting{};
+    char** table = ::environ;
+    std::size_t count = 0;
+    std::size_t found = SIZE_MAX;
+    for (; table != nullptr && table[count] != nullptr; ++count) {
+        if (found == SIZE_MAX && IsZoneEntry(table[count])) found = count;
+    }
+    out.marks[kTable] = Mark(table);
+    MarkApplied(out.marks);
+    out.known = true;
+    if (found == SIZE_MAX) {
+        out.marks[kIndex] = count;
+        out.marks[kEntry] = count > 0 ? Mark(table[count - 1]) : 0;
+        return;
+    }
+    const char* value = table[found] + 3;
+    const std::size_t length = std::strlen(value);
+    out.present = true;
+    out.known = length < static_cast<std::size_t>(ZoneSetting::kValueSize);
+    out.marks[kIndex] = found;
+    out.marks[kEntry] = Mark(table[found]);
+    if (out.known) std::memcpy(out.value, value, length + 1);
+}
+
+// The table is only ever changed by replacing an entry's pointer, shifting entries down over
+// a removed one, appending, or replacing the whole table, so the slots read here lie inside
+// it and any change of TZ shows in the marks.
+bool ZoneSettingUnchanged(const ZoneSetting& setting) noexcept {
+    if (!setting.known || !AppliedUnchanged(setting.marks)) return false;
+    char** table = ::environ;
+    if (Mark(table) != setting.marks[kTable]) return false;
+    if (table == nullptr) return !setting.present;
+    const std::size_t index = setting.marks[kIndex];
+    if (setting.present) {
+        const char* entry = table[index];
+        return Mark(entry) == setting.marks[kEntry] && std::strcmp(entry + 3, setting.value) == 0;
+    }
+    return table[index] == nullptr &&
+           (index == 0 || Mark(table[index - 1]) == setting.marks[kEntry]);
 }
 
 Int64 NowSeconds() noexcept {

@@ -137,9 +137,52 @@ void UnlockStream(std::FILE* stream) noexcept {
     _unlock_file(stream);
 }
 
+void WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {
+    if (!stream || !pieces) return;
+    _lock_file(stream);
+    for (int i = 0; i < count && i < kMaxWritePieces; ++i) {
+        if (pieces[i].size > 0) std::fwrite(pieces[i].data, 1, pieces[i].size, stream);
+    }
+    std::fflush(stream);
+    _unlock_file(stream);
+}
+
 bool LocalTime(Int64 seconds, std::tm& out) noexcept {
     __time64_t moment = seconds;
     return _localtime64_s(&out, &moment) == 0;
+}
+
+namespace {
+
+// The TZ value into `out` (kValueSize bytes); false when it is unset, true with `fits` false
+// when it is longer than the buffer.
+bool ReadZoneValue(char (&out)[ZoneSetting::kValueSize], bool& fits) noexcept {
+    out[0] = '\0';
+    fits = true;
+    std::size_t needed = 0;
+    getenv_s(&needed, nullptr, 0, "TZ");
+    if (needed == 0) return false;
+    fits = needed <= sizeof out && getenv_s(&needed, out, sizeof out, "TZ") == 0;
+    if (!fits) out[0] = '\0';
+    return true;
+}
+
+}  // namespace
+
+// The runtime keeps no cheaper sign of a change: the value itself is compared.
+void ReadZoneSetting(ZoneSetting& out) noexcept {
+    out = ZoneSetting{};
+    bool fits = true;
+    out.present = ReadZoneValue(out.value, fits);
+    out.known = fits;
+}
+
+bool ZoneSettingUnchanged(const ZoneSetting& setting) noexcept {
+    if (!setting.known) return false;
+    char value[ZoneSetting::kValueSize];
+    bool fits = true;
+    const bool present = ReadZoneValue(value, fits);
+    return present == setting.present && fits && std::strcmp(value, setting.value) == 0;
 }
 
 Int64 NowSeconds() noexcept {

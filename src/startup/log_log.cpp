@@ -1,6 +1,6 @@
 #include "quillet/log_log.h"
 
-#include <limits>
+#include <cstring>
 
 #include "platform/os.h"
 #include "quillet/levels.h"
@@ -26,40 +26,70 @@ static_assert(sizeof kOpeningBanner - 1 == 85 && sizeof kClosingBanner - 1 == 85
 constexpr char kLineEnd[] = "\r\n";
 constexpr int kErrorTextSize = 2048;
 
-// The broken-down local time changes only with the second: convert once per second and thread.
-const std::tm& LocalTimeOf(Int64 seconds) noexcept {
-    struct Cache {
-        Int64 second = std::numeric_limits<Int64>::min();
-        std::tm local{};
-    };
-    thread_local Cache cache;
-    if (cache.second != seconds) {
-        cache.local = std::tm{};
-        os::LocalTime(seconds, cache.local);
-        cache.second = seconds;
+// What a thread's lines share from one line to the next: the date and time of the last
+// second it wrote (converted under the zone setting kept beside it) and its thread part.
+// Plain data, so the thread-local record needs no construction guard.
+struct LineState {
+    bool timeKnown;
+    bool usualTime;  // the date and time text holds the fields
+    Int64 second;
+    std::tm local;
+    os::ZoneSetting zone;
+    char dateTime[Startup::kDateTimeLength];
+    ULong threadId;
+    int threadPartLength;  // 0 until the thread part is written
+    char threadPart[Startup::kThreadPartSize];
+};
+thread_local LineState tLineState;
+
+// Local time changes only with the second and the zone: convert once per second and thread,
+// and again when the process has changed its time zone.
+void UpdateTime(LineState& state, Int64 seconds) noexcept {
+    if (state.timeKnown && state.second == seconds && os::ZoneSettingUnchanged(state.zone)) return;
+    os::ReadZoneSetting(state.zone);
+    state.local = std::tm{};
+    os::LocalTime(seconds, state.local);
+    state.usualTime = Startup::WriteDateTime(state.dateTime, state.local);
+    state.second = seconds;
+    state.timeKnown = true;
+}
+
+void UpdateThread(LineState& state, ULong threadId) noexcept {
+    if (state.threadPartLength > 0 && state.threadId == threadId) return;
+    state.threadPartLength = Startup::WriteThreadPart(state.threadPart, threadId);
+    state.threadId = threadId;
+}
+
+// The prefix of a line at `line` (`size` bytes); returns its length.
+int WritePrefix(char* line, int size, char letter) noexcept {
+    LineState& state = tLineState;
+    Int64 seconds = 0;
+    unsigned short milliseconds = 0;
+    os::Now(seconds, milliseconds);
+    UpdateTime(state, seconds);
+    UpdateThread(state, os::ThreadId());
+    const int length =
+        Startup::kPrefixFixedLength + Startup::kDateTimeLength + state.threadPartLength;
+    if (state.usualTime && milliseconds < 1000 && length < size) {
+        return Startup::JoinPrefix(line, letter, state.dateTime, milliseconds, state.threadPart,
+                                   state.threadPartLength);
     }
-    return cache.local;
+    return Startup::WriteLinePrefix(line, size, letter, state.local, milliseconds, state.threadId);
+}
+
+// Every write to the log goes this way: the stream's own buffer is never used, so that the
+// lines, written to the file directly, keep their order with the banners.
+void WriteBytes(std::FILE* stream, const char* bytes, std::size_t size) noexcept {
+    const os::WritePiece piece{bytes, size};
+    os::WriteAtOnce(stream, &piece, 1);
 }
 
 template <std::size_t N>
-void WriteLiteral(std::FILE* stream, const char (&text)[N]) {
-    std::fwrite(text, 1, N - 1, stream);
+void WriteLiteral(std::FILE* stream, const char (&text)[N]) noexcept {
+    WriteBytes(stream, text, N - 1);
 }
 
 }  // namespace
-
-namespace Startup {
-
-int WriteLinePrefix(char* out, int size, char letter, const std::tm& local,
-                    unsigned short milliseconds, ULong threadId) {
-    BufferFormatter formatter{out, out, size};
-    return formatter.Format(
-        "{$} {$:d04}{$:d02}{$:d02} {$:d02}:{$:d02}:{$:d02}.{$:d03} [{$:X05}] - ", letter,
-        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-        local.tm_sec, milliseconds, threadId);
-}
-
-}  // namespace Startup
 
 LogLog& LogLog::operator=(const LogLog&) {
     return *this;
@@ -99,26 +129,30 @@ void LogLog::Flush(int level, const char* text, int length) {
     std::FILE* stream = gLogger;
     if (stream == nullptr) return;
 
-    Int64 seconds = 0;
-    unsigned short milliseconds = 0;
-    os::Now(seconds, milliseconds);
-    const std::tm& local = LocalTimeOf(seconds);
-
     // The prefix goes to the thread's layout buffer: the text may lie in its internal one.
-    char* prefix = ThreadContext::TLSLayout::Get();
-    const int prefixLength = Startup::WriteLinePrefix(prefix, ThreadContext::TLSLayout::Size(),
-                                                      Utility::LogLevelToChar(level), local,
-                                                      milliseconds, os::ThreadId());
+    char* const line = ThreadContext::TLSLayout::Get();
+    const int size = ThreadContext::TLSLayout::Size();
+    const int prefixLength = WritePrefix(line, size, Utility::LogLevelToChar(level));
+    const std::size_t textLength =
+        text != nullptr && length > 0 ? static_cast<std::size_t>(length) : 0;
 
-    // One lock across the three writes keeps the line whole among other threads' lines.
-    os::LockStream(stream);
-    std::fwrite(prefix, 1, static_cast<std::size_t>(prefixLength), stream);
-    if (text != nullptr && length > 0) {
-        std::fwrite(text, 1, static_cast<std::size_t>(length), stream);
+    // One write per line keeps it whole among other threads' lines. A short text is copied
+    // behind the prefix, since one piece costs the system less than several; a long one is
+    // written from where it lies.
+    constexpr std::size_t kLineEndLength = sizeof kLineEnd - 1;
+    const std::size_t room = static_cast<std::size_t>(size - prefixLength);
+    if (textLength + kLineEndLength <= room) {
+        char* end = line + prefixLength;
+        if (textLength > 0) std::memmove(end, text, textLength);
+        std::memcpy(end + textLength, kLineEnd, kLineEndLength);
+        WriteBytes(stream, line,
+                   static_cast<std::size_t>(prefixLength) + textLength + kLineEndLength);
+        return;
     }
-    WriteLiteral(stream, kLineEnd);
-    std::fflush(stream);
-    os::UnlockStream(stream);
+    const os::WritePiece pieces[] = {{line, static_cast<std::size_t>(prefixLength)},
+                                     {text, textLength},
+                                     {kLineEnd, kLineEndLength}};
+    os::WriteAtOnce(stream, pieces, 3);
 }
 
 DString LogLog::ErrorCodeToString(ULong code) {

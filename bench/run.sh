@@ -1,0 +1,11 @@
+#!/bin/sh
+# Builds the benchmarks with the "bench" preset and runs every case several times; the
+# table at the end compares the medians. Extra arguments go to the benchmark program, e.g.
+#   bench/run.sh --benchmark_filter=B2
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target quillet_bench >/dev/null
+exec build/bench/bin/quillet_bench --benchmark_repetitions="${QUILLET_BENCH_REPETITIONS:-5}" \
+    --benchmark_report_aggregates_only=true "$@"
