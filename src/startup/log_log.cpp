@@ -1,6 +1,9 @@
 #include "quillet/log_log.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/os.h"
 #include "quillet/levels.h"
@@ -77,11 +80,48 @@ int WritePrefix(char* line, int size, char letter) noexcept {
     return Startup::WriteLinePrefix(line, size, letter, state.local, milliseconds, state.threadId);
 }
 
+// Lets one thread at a time into the system's write. A line stays whole without it (it is
+// one write); the gate only keeps writers from queueing inside the kernel, where a waiter
+// costs far more than here. Waiters spin for about as long as a few writes take, then yield,
+// then sleep in short steps, so that a stalled write does not keep the others busy.
+class WriterGate {
+  public:
+    void Enter() noexcept {
+        for (int round = 0; m_busy.exchange(true, std::memory_order_acquire);) {
+            while (m_busy.load(std::memory_order_relaxed))
+                Wait(round++);
+        }
+    }
+    void Leave() noexcept { m_busy.store(false, std::memory_order_release); }
+
+  private:
+    static constexpr int kSpinRounds = 4096;
+    static constexpr int kYieldRounds = 64;
+
+    static void Wait(int round) noexcept {
+        if (round < kSpinRounds) return;
+        if (round < kSpinRounds + kYieldRounds) {
+            std::this_thread::yield();
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    }
+
+    std::atomic<bool> m_busy{false};
+};
+WriterGate gWriterGate;
+
 // Every write to the log goes this way: the stream's own buffer is never used, so that the
 // lines, written to the file directly, keep their order with the banners.
+void WritePieces(std::FILE* stream, const os::WritePiece* pieces, int count) noexcept {
+    gWriterGate.Enter();
+    os::WriteAtOnce(stream, pieces, count);
+    gWriterGate.Leave();
+}
+
 void WriteBytes(std::FILE* stream, const char* bytes, std::size_t size) noexcept {
     const os::WritePiece piece{bytes, size};
-    os::WriteAtOnce(stream, &piece, 1);
+    WritePieces(stream, &piece, 1);
 }
 
 template <std::size_t N>
@@ -152,7 +192,7 @@ void LogLog::Flush(int level, const char* text, int length) {
     const os::WritePiece pieces[] = {{line, static_cast<std::size_t>(prefixLength)},
                                      {text, textLength},
                                      {kLineEnd, kLineEndLength}};
-    os::WriteAtOnce(stream, pieces, 3);
+    WritePieces(stream, pieces, 3);
 }
 
 DString LogLog::ErrorCodeToString(ULong code) {
