@@ -1,6 +1,10 @@
 #include <quillet/string.h>
 #include <quillet/thread_context.h>
 
+#include "platform/os.h"
+
+#include <algorithm>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,4 +149,50 @@ TEST(GlobalContext, ConcurrentWritersAndReaders) {
                   std::to_string(kRounds - 1));
     }
     GlobalContext::Map::Clear();
+}
+
+// Context kept by threads that end must be released with them, each thread's newest cleanup
+// first, and a thread that only reads never makes any.
+TEST(ThreadContext, ThreadExitCleanupsRunWhenEachThreadEnds) {
+    constexpr int kThreads = 8;
+    std::mutex lock;
+    std::vector<std::string> order;
+    struct Record {
+        std::mutex* lock;
+        std::vector<std::string>* order;
+        std::string name;
+    };
+    auto cleanup = [](void* data) {
+        auto* record = static_cast<Record*>(data);
+        {
+            std::lock_guard<std::mutex> guard(*record->lock);
+            record->order->push_back(record->name);
+        }
+        delete record;
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const std::string id(1, static_cast<char>('a' + t));
+            Quillet::ThreadContext::Map::Set("user", id);
+            Quillet::ThreadContext::Stack::Push(id);
+            EXPECT_TRUE(Quillet::os::AtThreadExit(cleanup, new Record{&lock, &order, id + "1"}));
+            EXPECT_TRUE(Quillet::os::AtThreadExit(cleanup, new Record{&lock, &order, id + "2"}));
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    ASSERT_EQ(order.size(), 2u * kThreads);
+    for (int t = 0; t < kThreads; ++t) {
+        const std::string id(1, static_cast<char>('a' + t));
+        const auto older = std::find(order.begin(), order.end(), id + "1");
+        const auto newer = std::find(order.begin(), order.end(), id + "2");
+        EXPECT_LT(newer - order.begin(), older - order.begin()) << id;
+    }
+
+    std::thread reader([] {
+        EXPECT_EQ(Quillet::ThreadContext::Map::Get(Quillet::KeyHash("user")), "");
+        EXPECT_EQ(Quillet::ThreadContext::Stack::Peek(), "");
+    });
+    reader.join();
 }

@@ -26,6 +26,12 @@ ULong ProcessId() noexcept;
 // The calling thread's id; read from the system once per thread (and again after a fork).
 ULong ThreadId() noexcept;
 
+// Runs `cleanup(data)` when the calling thread ends (the process's last thread excepted).
+// Per-thread objects with destructors are released this way rather than as thread_local
+// objects, whose destruction order at thread exit is unreliable with emulated thread-local
+// storage. Returns false (and will not run it) when no record of it could be kept.
+bool AtThreadExit(void (*cleanup)(void*), void* data) noexcept;
+
 // The process's current directory; empty when it cannot be read.
 std::string CurrentDirectory();
 

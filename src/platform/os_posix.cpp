@@ -19,6 +19,7 @@
 #include <cstring>
 #include <cwchar>
 #include <limits>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -142,6 +143,47 @@ ULong ReadThreadId() noexcept {
 }
 
 }  // namespace
+
+namespace {
+
+// The cleanups registered by one thread, newest first.
+struct ThreadExitHandler {
+    void (*cleanup)(void*);
+    void* data;
+    ThreadExitHandler* next;
+};
+
+void RunThreadExitHandlers(void* first) noexcept {
+    for (auto* handler = static_cast<ThreadExitHandler*>(first); handler != nullptr;) {
+        ThreadExitHandler* next = handler->next;
+        handler->cleanup(handler->data);
+        delete handler;
+        handler = next;
+    }
+}
+
+pthread_key_t ThreadExitKey() noexcept {
+    static const pthread_key_t key = [] {
+        pthread_key_t created{};
+        ::pthread_key_create(&created, RunThreadExitHandlers);
+        return created;
+    }();
+    return key;
+}
+
+}  // namespace
+
+bool AtThreadExit(void (*cleanup)(void*), void* data) noexcept {
+    const pthread_key_t key = ThreadExitKey();
+    auto* first = static_cast<ThreadExitHandler*>(::pthread_getspecific(key));
+    auto* handler = new (std::nothrow) ThreadExitHandler{cleanup, data, first};
+    if (handler == nullptr) return false;
+    if (::pthread_setspecific(key, handler) != 0) {
+        delete handler;
+        return false;
+    }
+    return true;
+}
 
 ULong ThreadId() noexcept {
     // Registered before the first id is cached, so that no fork can keep a stale one.

@@ -74,6 +74,50 @@ ULong ThreadId() noexcept {
     return GetCurrentThreadId();
 }
 
+namespace {
+
+// The cleanups registered by one thread, newest first.
+struct ThreadExitHandler {
+    void (*cleanup)(void*);
+    void* data;
+    ThreadExitHandler* next;
+};
+
+void RunThreadExitHandlers(void* first) noexcept {
+    for (auto* handler = static_cast<ThreadExitHandler*>(first); handler != nullptr;) {
+        ThreadExitHandler* next = handler->next;
+        handler->cleanup(handler->data);
+        delete handler;
+        handler = next;
+    }
+}
+
+void NTAPI RunThreadExitHandlersFromFiber(void* first) {
+    RunThreadExitHandlers(first);
+}
+
+// A fiber-local slot's callback runs when its thread ends, after nothing else of the thread
+// needs the handlers.
+DWORD ThreadExitSlot() noexcept {
+    static const DWORD slot = FlsAlloc(RunThreadExitHandlersFromFiber);
+    return slot;
+}
+
+}  // namespace
+
+bool AtThreadExit(void (*cleanup)(void*), void* data) noexcept {
+    const DWORD slot = ThreadExitSlot();
+    if (slot == FLS_OUT_OF_INDEXES) return false;
+    auto* first = static_cast<ThreadExitHandler*>(FlsGetValue(slot));
+    auto* handler = new (std::nothrow) ThreadExitHandler{cleanup, data, first};
+    if (handler == nullptr) return false;
+    if (!FlsSetValue(slot, handler)) {
+        delete handler;
+        return false;
+    }
+    return true;
+}
+
 std::string CurrentDirectory() {
     // Given too little room, the call returns the size it needs, NUL included.
     return ReadGrowing(MAX_PATH,

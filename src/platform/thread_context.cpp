@@ -1,7 +1,10 @@
+#include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/os.h"
 #include "quillet/thread_context.h"
 
 namespace Quillet {
@@ -16,14 +19,31 @@ thread_local char tlsInternal[kScratchSize];
 
 using ValueMap = std::unordered_map<std::uint64_t, std::string>;
 
-ValueMap& ThreadValues() {
-    thread_local ValueMap values;
-    return values;
+// The calling thread's context, made on its first write and released when the thread ends.
+// Only a plain pointer is thread-local: nothing of it needs destroying at thread exit.
+struct ThreadState {
+    ValueMap values;
+    std::vector<std::string> entries;
+};
+thread_local ThreadState* tState = nullptr;
+
+void ReleaseState(void* state) noexcept {
+    delete static_cast<ThreadState*>(state);
 }
 
-std::vector<std::string>& ThreadStack() {
-    thread_local std::vector<std::string> entries;
-    return entries;
+ThreadState& WritableState() {
+    if (tState == nullptr) {
+        auto state = std::make_unique<ThreadState>();
+        // Without a cleanup the state would outlive its thread: keep none rather than leak.
+        if (!os::AtThreadExit(ReleaseState, state.get())) throw std::bad_alloc();
+        tState = state.release();
+    }
+    return *tState;
+}
+
+// Reading never creates the state: a thread without context has nothing to allocate.
+const ThreadState* ReadableState() noexcept {
+    return tState;
 }
 
 }  // namespace
@@ -43,39 +63,39 @@ int ThreadContext::TLSInternal::Size() noexcept {
 }
 
 std::string ThreadContext::Map::Get(std::uint64_t keyHash) {
-    const ValueMap& values = ThreadValues();
-    auto found = values.find(keyHash);
-    return found == values.end() ? std::string() : found->second;
+    const ThreadState* state = ReadableState();
+    if (state == nullptr) return std::string();
+    auto found = state->values.find(keyHash);
+    return found == state->values.end() ? std::string() : found->second;
 }
 
 void ThreadContext::Map::Set(std::string_view key, std::string_view value) {
-    ThreadValues()[KeyHash(key)] = std::string(value);
+    WritableState().values[KeyHash(key)] = std::string(value);
 }
 
 void ThreadContext::Map::Remove(std::string_view key) {
-    ThreadValues().erase(KeyHash(key));
+    if (tState != nullptr) tState->values.erase(KeyHash(key));
 }
 
 void ThreadContext::Map::Clear() {
-    ThreadValues().clear();
+    if (tState != nullptr) tState->values.clear();
 }
 
 std::string ThreadContext::Stack::Peek() {
-    const auto& entries = ThreadStack();
-    return entries.empty() ? std::string() : entries.back();
+    const ThreadState* state = ReadableState();
+    return state == nullptr || state->entries.empty() ? std::string() : state->entries.back();
 }
 
 void ThreadContext::Stack::Push(std::string_view entry) {
-    ThreadStack().emplace_back(entry);
+    WritableState().entries.emplace_back(entry);
 }
 
 void ThreadContext::Stack::Pop() {
-    auto& entries = ThreadStack();
-    if (!entries.empty()) entries.pop_back();
+    if (tState != nullptr && !tState->entries.empty()) tState->entries.pop_back();
 }
 
 void ThreadContext::Stack::Clear() {
-    ThreadStack().clear();
+    if (tState != nullptr) tState->entries.clear();
 }
 
 }  // namespace Quillet
