@@ -11,6 +11,7 @@
 #include "levels_time/path_rules.h"
 #include "platform/os.h"
 #include "quillet/file_name.h"
+#include "startup/module.h"
 
 namespace {
 
@@ -113,4 +114,25 @@ TEST(SplitWindowsPathWin32, EqualsTheRuntimeSplitOnRandomPaths) {
         const std::string joined = narrowRuntime.Joined();
         ASSERT_EQ(std::wstring(joined.begin(), joined.end()), runtime.Joined());
     }
+}
+
+// The system's texts are in the process code page, the expansion is read as UTF-8: a letter
+// beyond ASCII in the executable's directory must survive the trip, not become U+FFFD.
+TEST(PatternToFileNameWin32, SystemTextsKeepLettersBeyondAscii) {
+    const char directory[] = "C:\\Caf\xE9\\";
+    wchar_t widened[16] = {};
+    ASSERT_EQ(Quillet::os::WidenFromProcessCodePage(directory, -1, widened, 16), 8);
+    ASSERT_NE(widened[6], L'\xFFFD');
+
+    const Brontal::Utility::String::DString saved = Quillet::gModuleDirectory;
+    Quillet::gModuleDirectory = Brontal::Utility::String::DString(directory, 8);
+    Quillet::Int64 moment = 0;
+    const std::wstring path(
+        std::wstring_view(Quillet::Utility::PatternToFileName("{AppPath}x.log", &moment)));
+    Quillet::gModuleDirectory = saved;
+    EXPECT_EQ(path, std::wstring(widened) + L"x.log");
+
+    char utf8[8] = {};
+    EXPECT_EQ(Quillet::os::ProcessCodePageToUtf8("\xE9", 1, utf8, sizeof utf8), 2);
+    EXPECT_EQ(Quillet::os::ProcessCodePageToUtf8("\xE9", 1, utf8, 2), 0) << "no room for the NUL";
 }

@@ -35,22 +35,28 @@ std::string_view ExecutableBaseName(std::string_view path) noexcept {
     return name;
 }
 
+// The expansion is read as UTF-8, while the system gives its texts in the process code page:
+// convert them, so that a directory whose name has letters beyond ASCII keeps them. A text
+// whose conversion does not fit writes nothing.
+int WriteSystemText(BufferFormatter& formatter, std::string_view text) {
+    char utf8[kSystemTextSize * 3];
+    const int length = static_cast<int>(text.size());
+    if (os::ProcessCodePageToUtf8(text.data(), length, utf8, sizeof utf8) <= 0) return 0;
+    const char* converted = utf8;
+    return formatter.Format("{$}", converted);
+}
+
 int WriteProcessName(BufferFormatter& formatter) {
     const std::string path = os::ExecutablePath();
-    const std::string_view name = ExecutableBaseName(path);
-    char baseName[kBaseNameSize];
-    name.copy(baseName, name.size());
-    baseName[name.size()] = 0;
-    const char* text = baseName;
-    return formatter.Format("{$}", text);
+    return WriteSystemText(formatter, ExecutableBaseName(path));
 }
 
 // Temp and HomePath: a value that is unknown or needs more than the buffer writes nothing.
 int WriteSystemDirectory(BufferFormatter& formatter, int (*read)(char*, int) noexcept) {
     char buffer[kSystemTextSize] = {};
-    if (read(buffer, kSystemTextSize) <= 0) return 0;
-    const char* text = buffer;
-    return formatter.Format("{$}", text);
+    const int length = read(buffer, kSystemTextSize);
+    if (length <= 0) return 0;
+    return WriteSystemText(formatter, std::string_view(buffer, static_cast<std::size_t>(length)));
 }
 
 int WriteTemp(BufferFormatter& formatter) {
@@ -60,7 +66,7 @@ int WriteHomePath(BufferFormatter& formatter) {
     return WriteSystemDirectory(formatter, os::HomeDirectory);
 }
 int WriteAppPath(BufferFormatter& formatter) {
-    return formatter.Format("{$}", gModuleDirectory);
+    return WriteSystemText(formatter, std::string_view(gModuleDirectory));
 }
 
 struct FileNameToken {

@@ -96,6 +96,11 @@ void Now(Int64& seconds, unsigned short& milliseconds) noexcept;
 // wide characters, the terminating zero included; returns the count written without it.
 int WidenFromProcessCodePage(const char* text, int length, wchar_t* out, int size) noexcept;
 
+// Converts `length` bytes of process-code-page text to UTF-8 at `out` (room `size`, NUL
+// included). Returns the bytes stored, or 0 (and an empty text) when the result does not fit.
+// The identity on POSIX, where system texts are already UTF-8.
+int ProcessCodePageToUtf8(const char* text, int length, char* out, int size) noexcept;
+
 // The native split of a wide path into drive, directory, base name and extension, each
 // into a buffer of kPathPartSize characters (zero included). On Windows the runtime's own
 // split; on POSIX an absolute path's leading "/" stands as its drive.

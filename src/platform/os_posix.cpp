@@ -387,6 +387,15 @@ int WidenFromProcessCodePage(const char* text, int length, wchar_t* out, int siz
     return utf8::DecodeToWide(text, length, out, size);
 }
 
+int ProcessCodePageToUtf8(const char* text, int length, char* out, int size) noexcept {
+    if (out == nullptr || size <= 0) return 0;
+    out[0] = '\0';
+    if (text == nullptr || length <= 0 || length >= size) return 0;
+    std::memcpy(out, text, static_cast<std::size_t>(length));
+    out[length] = '\0';
+    return length;
+}
+
 void SplitPath(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,
                wchar_t* extension) noexcept {
     std::wstring_view rest = path ? std::wstring_view(path) : std::wstring_view();

@@ -257,6 +257,25 @@ int WidenFromProcessCodePage(const char* text, int length, wchar_t* out, int siz
     return stored;
 }
 
+int ProcessCodePageToUtf8(const char* text, int length, char* out, int size) noexcept {
+    if (out == nullptr || size <= 0) return 0;
+    out[0] = '\0';
+    if (text == nullptr || length <= 0) return 0;
+    // Through UTF-16: a code page never yields more UTF-16 units than it has bytes.
+    std::unique_ptr<wchar_t[]> wide(new (std::nothrow) wchar_t[static_cast<std::size_t>(length)]);
+    if (!wide) return 0;
+    const int units = MultiByteToWideChar(CP_ACP, 0, text, length, wide.get(), length);
+    if (units <= 0) return 0;
+    const int stored =
+        WideCharToMultiByte(CP_UTF8, 0, wide.get(), units, out, size - 1, nullptr, nullptr);
+    if (stored <= 0) {
+        out[0] = '\0';
+        return 0;
+    }
+    out[stored] = '\0';
+    return stored;
+}
+
 void SplitPath(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,
                wchar_t* extension) noexcept {
     if (path == nullptr) path = L"";
