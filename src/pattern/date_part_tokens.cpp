@@ -47,7 +47,9 @@ DateToken MatchDateToken(const char* token, int tokenLength) noexcept {
         case 2:
             return token[0] == token[1] ? MatchDoubled(token[0]) : DateToken{};
         case 4:
-            if (std::memcmp(token, "yyyy", 4) == 0) return {DatePart::Year, 4};
+            if (token[0] == 'y' && token[1] == 'y' && token[2] == 'y' && token[3] == 'y') {
+                return {DatePart::Year, 4};
+            }
             return {};
         default:
             return {};

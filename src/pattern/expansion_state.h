@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "pattern/pattern_shape.h"
 #include "platform/os.h"
 #include "quillet/types.h"
 
@@ -23,6 +24,7 @@ struct ExpansionState {
     std::uint64_t active;  // the running expansion; 0 outside Convert
     std::uint64_t issued;  // the last expansion number handed out
     LocalTimeCache localTime;
+    PatternShapes shapes;  // used by outermost expansions only
 };
 
 ExpansionState& ThisThreadsExpansion() noexcept;
@@ -35,6 +37,10 @@ class ExpansionScope {
         m_state.active = ++m_state.issued;
     }
     ~ExpansionScope() { m_state.active = m_outer; }
+
+    ExpansionState& State() const noexcept { return m_state; }
+    // False for an expansion that a handler runs inside another one.
+    bool IsOutermost() const noexcept { return m_outer == 0; }
     ExpansionScope(const ExpansionScope&) = delete;
     ExpansionScope& operator=(const ExpansionScope&) = delete;
 

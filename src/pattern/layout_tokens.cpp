@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "pattern/date_part_tokens.h"
 #include "pattern/level_names.h"
 #include "pattern/spec_template.h"
@@ -32,6 +34,44 @@ int WriteThread(const char* token, int tokenLength, char* out, int outRemaining,
     return WriteField(token, tokenLength, 6, "{$:X04}", event.threadId, out, outRemaining);
 }
 
+// The width of a tail ":N", ":-N" or ":+N" (one to three digits and nothing else), as the
+// engine reads it for a text; false for any other tail, which the engine then reads itself.
+bool ReadSimpleWidth(const char* tail, int tailLength, int& width, bool& leftAligned) noexcept {
+    if (tailLength < 2 || tail[0] != ':') return false;
+    int at = 1;
+    leftAligned = tail[1] == '-';
+    if (leftAligned || tail[1] == '+') ++at;
+    const int digits = tailLength - at;
+    if (digits < 1 || digits > 3) return false;
+    width = 0;
+    for (; at < tailLength; ++at) {
+        const auto digit = static_cast<unsigned>(tail[at] - '0');
+        if (digit > 9u) return false;
+        width = width * 10 + static_cast<int>(digit);
+    }
+    return true;
+}
+
+// The text padded with blanks to `width`, when all of it fits; -1 otherwise.
+int WritePadded(const char* text, int length, int width, bool leftAligned, char* out,
+                int outRemaining) noexcept {
+    const int pad = width > length ? width - length : 0;
+    if (length + pad >= outRemaining) return -1;
+    char* p = out;
+    if (!leftAligned) {
+        std::memset(p, ' ', static_cast<std::size_t>(pad));
+        p += pad;
+    }
+    std::memcpy(p, text, static_cast<std::size_t>(length));
+    p += length;
+    if (leftAligned) {
+        std::memset(p, ' ', static_cast<std::size_t>(pad));
+        p += pad;
+    }
+    *p = '\0';
+    return length + pad;
+}
+
 // The name constant is written in place; a level without a name writes its decimal text,
 // which is what the name would be, with the same spec.
 int WriteLevelName(const char* token, int tokenLength, char* out, int outRemaining, int level) {
@@ -40,7 +80,16 @@ int WriteLevelName(const char* token, int tokenLength, char* out, int outRemaini
         return name ? Tokens::WriteText(name->GetString(), name->GetLength(), out, outRemaining)
                     : Tokens::WriteDecimal(level, 0, false, out, outRemaining);
     }
-    if (name) return WriteField(token, tokenLength, 5, "{$}", *name, out, outRemaining);
+    if (name) {
+        int width = 0;
+        bool leftAligned = false;
+        if (ReadSimpleWidth(token + 5, tokenLength - 5, width, leftAligned)) {
+            const int written = WritePadded(name->GetString(), name->GetLength(), width,
+                                            leftAligned, out, outRemaining);
+            if (written >= 0) return written;
+        }
+        return WriteField(token, tokenLength, 5, "{$}", *name, out, outRemaining);
+    }
     constexpr int kDecimalSize = 12;
     char decimal[kDecimalSize];
     BufferFormatter{decimal, decimal, kDecimalSize}.Format("{$}", level);
@@ -48,14 +97,17 @@ int WriteLevelName(const char* token, int tokenLength, char* out, int outRemaini
     return WriteField(token, tokenLength, 5, "{$}", text, out, outRemaining);
 }
 
+// The second character tells the level tokens from the logger token.
 int WriteLevelOrLogger(const char* token, int tokenLength, char* out, int outRemaining,
                        const LoggingEvent& event) {
-    // "level:1" comes first: every token beginning with it gives the letter.
-    if (Tokens::StartsWith(token, tokenLength, "level:1")) {
-        const char letter = Levels::LetterOf(event.level);
-        return Tokens::WriteText(&letter, 1, out, outRemaining);
-    }
-    if (Tokens::StartsWith(token, tokenLength, "level")) {
+    if (tokenLength < 5) return 0;
+    if (token[1] == 'e') {
+        // "level:1" comes first: every token beginning with it gives the letter.
+        if (Tokens::StartsWith(token, tokenLength, "level:1")) {
+            const char letter = Levels::LetterOf(event.level);
+            return Tokens::WriteText(&letter, 1, out, outRemaining);
+        }
+        if (!Tokens::StartsWith(token, tokenLength, "level")) return 0;
         return WriteLevelName(token, tokenLength, out, outRemaining, event.level);
     }
     if (!Tokens::StartsWith(token, tokenLength, "logger")) return 0;
@@ -89,8 +141,9 @@ int WriteFraction(const char* token, int tokenLength, char* out, int outRemainin
 
 }  // namespace
 
-// The first character decides which family can match. Standard tokens come first; where
-// no event token shares their first character, nothing else is tried.
+// The first character decides which family can match, and where two families share it, the
+// second one does. Standard tokens come first; where no event token shares their first two
+// characters, nothing else is tried.
 int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaining,
                    const LoggingEvent& event) {
     if (tokenLength <= 0 || outRemaining <= 0) return 0;
@@ -100,13 +153,18 @@ int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaini
         case 'N':
             return Tokens::StandardToken(token, tokenLength, out, outRemaining);
         case 'M':
-            if (const int written = Tokens::StandardToken(token, tokenLength, out, outRemaining)) {
-                return written;
+            // MDC:key, else the month (M, MM).
+            if (tokenLength >= 3 && token[1] == 'D') {
+                if (const int written =
+                        Tokens::StandardToken(token, tokenLength, out, outRemaining)) {
+                    return written;
+                }
             }
             return OnToken_DatePart(token, tokenLength, out, outRemaining, &event.time);
         case 't':
-            if (const int written = Tokens::StandardToken(token, tokenLength, out, outRemaining)) {
-                return written;
+            // tab, else thread.
+            if (tokenLength >= 3 && token[1] == 'a') {
+                return Tokens::StandardToken(token, tokenLength, out, outRemaining);
             }
             return WriteThread(token, tokenLength, out, outRemaining, event);
         case 'l':

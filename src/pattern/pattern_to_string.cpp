@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include "format/bounded_out.h"
 #include "pattern/expansion_state.h"
+#include "pattern/pattern_shape.h"
 #include "pattern/token_text.h"
 
 namespace Quillet {
@@ -31,6 +33,16 @@ struct Output {
         room -= written;
         count += written;
     }
+
+    // Literal text, cut where the room ends.
+    void CopyRun(const char* run, int length) noexcept {
+        const int fits = length < room - 1 ? length : room - 1;
+        if (fits <= 0) return;
+        detail::CopyBlock(at, run, static_cast<std::size_t>(fits));
+        at += fits;
+        room -= fits;
+        count += fits;
+    }
 };
 
 int TextLength(const char* begin, const char* end) noexcept {
@@ -44,20 +56,14 @@ const char* FindOrEnd(const char* p, char wanted) noexcept {
     return p;
 }
 
-}  // namespace
-
-int PatternToString::Convert(const char* pattern, char* out, int outSize, TokenHandler handler) {
-    if (outSize <= 0) return 0;
-    const Tokens::ExpansionScope expansion;
-    Output output{out, outSize, 0};
+// Walks the pattern character by character, noting its shape on the way.
+int ExpandByWalk(const char* pattern, Output& output, TokenHandler& handler,
+                 Tokens::ShapeRecorder recorder) {
     const char* p = pattern;
     while (*p != '\0') {
         if (*p != '{') {
             const char* runEnd = FindOrEnd(p, '{');
-            const int length = TextLength(p, runEnd);
-            const int fits = length < output.room - 1 ? length : output.room - 1;
-            Tokens::CopyCharacters(output.at, p, fits);
-            output.Advance(fits);
+            output.CopyRun(p, TextLength(p, runEnd));
             p = runEnd;
             continue;
         }
@@ -67,12 +73,56 @@ int PatternToString::Convert(const char* pattern, char* out, int outSize, TokenH
             *output.at = '\0';
             throw std::bad_function_call();
         }
-        output.Advance(handler(token, TextLength(token, close), output.at, output.room));
-        if (*close == '\0') break;  // an unclosed "{" takes the rest of the pattern as its token
+        const int tokenLength = TextLength(token, close);
+        recorder.Add(token, tokenLength);
+        output.Advance(handler(token, tokenLength, output.at, output.room));
+        if (*close == '\0') {  // an unclosed "{" takes the rest of the pattern as its token
+            recorder.End(close, true);
+            *output.at = '\0';
+            return output.count;
+        }
         p = close + 1;
     }
+    recorder.End(p, false);
     *output.at = '\0';
     return output.count;
+}
+
+// The same expansion from the pattern's shape: the handler sees the same tokens, in the same
+// order, with the same room.
+int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern, Output& output,
+                  TokenHandler& handler) {
+    int runStart = 0;
+    for (int i = 0; i < shape.tokenCount; ++i) {
+        const Tokens::PatternShape::Token token = shape.tokens[i];
+        output.CopyRun(pattern + runStart, token.start - 1 - runStart);
+        if (!handler) {
+            *output.at = '\0';
+            throw std::bad_function_call();
+        }
+        output.Advance(handler(pattern + token.start, token.length, output.at, output.room));
+        runStart = token.start + token.length + 1;
+    }
+    if (!shape.lastUnclosed) output.CopyRun(pattern + runStart, shape.length - runStart);
+    *output.at = '\0';
+    return output.count;
+}
+
+}  // namespace
+
+int PatternToString::Convert(const char* pattern, char* out, int outSize, TokenHandler handler) {
+    if (outSize <= 0) return 0;
+    const Tokens::ExpansionScope expansion;
+    Output output{out, outSize, 0};
+    // A handler that expands a pattern itself walks it: the shapes serve the outermost
+    // expansion, which may still be reading one.
+    Tokens::PatternShape* slot = expansion.IsOutermost()
+                                     ? &Tokens::ShapeSlotFor(expansion.State().shapes, pattern)
+                                     : nullptr;
+    if (slot != nullptr && Tokens::KeepsShapeOf(*slot, pattern)) {
+        return ExpandByShape(*slot, pattern, output, handler);
+    }
+    return ExpandByWalk(pattern, output, handler, Tokens::ShapeRecorder(slot, pattern));
 }
 
 }  // namespace Quillet

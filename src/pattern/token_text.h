@@ -7,17 +7,26 @@
 // `tokenLength` characters, so no handler reads past the closing brace or the pattern's NUL.
 namespace Quillet::Tokens {
 
+// The first `count` characters of the token are those of `name`. Names are short and most
+// tokens differ in their first character: a loop the compiler unrolls beats a library call.
+template <std::size_t N>
+inline bool SameCharacters(const char* token, const char (&name)[N]) noexcept {
+    for (std::size_t i = 0; i + 1 < N; ++i) {
+        if (token[i] != name[i]) return false;
+    }
+    return true;
+}
+
 // True when the token's first characters are `name`.
 template <std::size_t N>
 inline bool StartsWith(const char* token, int tokenLength, const char (&name)[N]) noexcept {
-    constexpr int nameLength = static_cast<int>(N - 1);
-    return tokenLength >= nameLength && std::memcmp(token, name, nameLength) == 0;
+    return tokenLength >= static_cast<int>(N - 1) && SameCharacters(token, name);
 }
 
 // True when the token is exactly `name`.
 template <std::size_t N>
 inline bool Is(const char* token, int tokenLength, const char (&name)[N]) noexcept {
-    return tokenLength == static_cast<int>(N - 1) && std::memcmp(token, name, N - 1) == 0;
+    return tokenLength == static_cast<int>(N - 1) && SameCharacters(token, name);
 }
 
 // Copies `count` characters; the texts of tokens and literal runs are mostly a few

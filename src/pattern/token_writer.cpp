@@ -56,7 +56,7 @@ int WriteText(const char* characters, int length, char* out, int outRemaining) n
     return Emit(characters, characters ? length : 0, out, outRemaining);
 }
 
-int WriteDecimal(int value, int width, bool zeroFill, char* out, int outRemaining) noexcept {
+int WriteAnyDecimal(int value, int width, bool zeroFill, char* out, int outRemaining) noexcept {
     if (int written = 0; WriteSmall(value, width, zeroFill, out, outRemaining, written)) {
         return written;
     }
@@ -81,7 +81,7 @@ int WriteDecimal(int value, int width, bool zeroFill, char* out, int outRemainin
     return Emit(first, static_cast<int>(end - first), out, outRemaining);
 }
 
-int WriteHexZeroFilled(std::uint32_t value, int width, char* out, int outRemaining) noexcept {
+int WriteAnyHex(std::uint32_t value, int width, char* out, int outRemaining) noexcept {
     char scratch[kScratchSize];
     char* const end = scratch + kScratchSize;
     char* first = DigitsBefore(end, value, 16);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Quillet::Tokens {
+
+// Where the tokens of a pattern lie. A thread keeps the shapes of the patterns it expanded
+// last, so that a pattern met again (the same address holding the same text) is expanded
+// from its shape instead of being searched character by character.
+struct PatternShape {
+    static constexpr int kMaxLength = 255;
+    static constexpr int kMaxTokens = 32;
+    struct Token {
+        std::uint16_t start;  // first character, behind the "{"
+        std::uint16_t length;
+    };
+
+    const char* pattern;  // null while no shape is kept
+    int length;           // characters, the NUL not counted
+    int tokenCount;
+    bool lastUnclosed;  // the last token runs to the pattern's end: no literal text follows
+    Token tokens[kMaxTokens];
+    char text[kMaxLength + 1];
+};
+
+// A few shapes per thread, chosen by the pattern's address.
+struct PatternShapes {
+    static constexpr int kSlots = 4;
+    PatternShape slots[kSlots];
+};
+
+// The slot for `pattern`; it holds the pattern's shape when KeepsShapeOf says so.
+PatternShape& ShapeSlotFor(PatternShapes& shapes, const char* pattern) noexcept;
+bool KeepsShapeOf(const PatternShape& shape, const char* pattern) noexcept;
+
+// Records a pattern's shape while it is walked: Begin forgets what the slot held, Add notes
+// each token, End keeps the shape if it fitted.
+class ShapeRecorder {
+  public:
+    ShapeRecorder(PatternShape* slot, const char* pattern) noexcept;
+    void Add(const char* token, int tokenLength) noexcept;
+    void End(const char* patternEnd, bool lastUnclosed) noexcept;
+
+  private:
+    PatternShape* m_slot;
+    const char* m_pattern;
+};
+
+}  // namespace Quillet::Tokens
