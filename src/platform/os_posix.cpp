@@ -25,6 +25,7 @@
 #include <type_traits>
 
 #include "platform/os.h"
+#include "platform/thread_exit_handlers.h"
 #include "platform/utf8.h"
 
 namespace Quillet::os {
@@ -146,21 +147,8 @@ ULong ReadThreadId() noexcept {
 
 namespace {
 
-// The cleanups registered by one thread, newest first.
-struct ThreadExitHandler {
-    void (*cleanup)(void*);
-    void* data;
-    ThreadExitHandler* next;
-};
-
-void RunThreadExitHandlers(void* first) noexcept {
-    for (auto* handler = static_cast<ThreadExitHandler*>(first); handler != nullptr;) {
-        ThreadExitHandler* next = handler->next;
-        handler->cleanup(handler->data);
-        delete handler;
-        handler = next;
-    }
-}
+using detail::RunThreadExitHandlers;
+using detail::ThreadExitHandler;
 
 pthread_key_t ThreadExitKey() noexcept {
     static const pthread_key_t key = [] {

@@ -15,6 +15,7 @@
 
 #include "levels_time/path_rules.h"
 #include "platform/os.h"
+#include "platform/thread_exit_handlers.h"
 
 namespace Quillet::os {
 namespace {
@@ -76,21 +77,8 @@ ULong ThreadId() noexcept {
 
 namespace {
 
-// The cleanups registered by one thread, newest first.
-struct ThreadExitHandler {
-    void (*cleanup)(void*);
-    void* data;
-    ThreadExitHandler* next;
-};
-
-void RunThreadExitHandlers(void* first) noexcept {
-    for (auto* handler = static_cast<ThreadExitHandler*>(first); handler != nullptr;) {
-        ThreadExitHandler* next = handler->next;
-        handler->cleanup(handler->data);
-        delete handler;
-        handler = next;
-    }
-}
+using detail::RunThreadExitHandlers;
+using detail::ThreadExitHandler;
 
 void NTAPI RunThreadExitHandlersFromFiber(void* first) {
     RunThreadExitHandlers(first);
