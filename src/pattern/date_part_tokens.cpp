@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "pattern/expansion_state.h"
+#include "pattern/token_text.h"
 #include "pattern/token_writer.h"
 #include "platform/os.h"
 
@@ -76,21 +77,11 @@ int FieldOf(DatePart part, const std::tm& local) noexcept {
     return 0;
 }
 
-// The local time of `seconds`, or null when the conversion refuses the moment. The thread's
-// last conversion serves again for the same second, so a layout's date parts and the events
-// of one second convert once. The zone setting is checked once per expansion (every call
-// outside one): a process that changes TZ and calls tzset gets the new zone's time from its
-// next expansion on.
-const std::tm* LocalTimeOf(Int64 seconds) noexcept {
-    Tokens::ExpansionState& state = Tokens::ThisThreadsExpansion();
+// Converts `seconds` anew under the zone setting in force; null when the conversion refuses
+// the moment.
+QUILLET_OUT_OF_LINE const std::tm* ConvertAnew(Tokens::ExpansionState& state,
+                                               Int64 seconds) noexcept {
     Tokens::LocalTimeCache& cache = state.localTime;
-    if (cache.valid && cache.seconds == seconds) {
-        if (state.active != 0 && cache.checkedIn == state.active) return &cache.local;
-        if (os::ZoneSettingUnchanged(cache.zone)) {
-            cache.checkedIn = state.active;
-            return &cache.local;
-        }
-    }
     cache.valid = false;
     os::ReadZoneSetting(cache.zone);
     if (!os::LocalTime(seconds, cache.local)) return nullptr;
@@ -99,6 +90,28 @@ const std::tm* LocalTimeOf(Int64 seconds) noexcept {
     // A setting that could not be read in full is never trusted again: each call converts.
     cache.valid = cache.zone.known;
     return &cache.local;
+}
+
+// The kept conversion, if the zone setting is still the one it was made under.
+QUILLET_OUT_OF_LINE const std::tm* CheckZone(Tokens::ExpansionState& state,
+                                             Int64 seconds) noexcept {
+    Tokens::LocalTimeCache& cache = state.localTime;
+    if (!os::ZoneSettingUnchanged(cache.zone)) return ConvertAnew(state, seconds);
+    cache.checkedIn = state.active;
+    return &cache.local;
+}
+
+// The local time of `seconds`, or null when the conversion refuses the moment. The thread's
+// last conversion serves again for the same second, so a layout's date parts and the events
+// of one second convert once. The zone setting is checked once per expansion (every call
+// outside one): a process that changes TZ and calls tzset gets the new zone's time from its
+// next expansion on.
+const std::tm* LocalTimeOf(Int64 seconds) noexcept {
+    Tokens::ExpansionState& state = Tokens::ThisThreadsExpansion();
+    const Tokens::LocalTimeCache& cache = state.localTime;
+    if (!cache.valid || cache.seconds != seconds) return ConvertAnew(state, seconds);
+    if (state.active != 0 && cache.checkedIn == state.active) return &cache.local;
+    return CheckZone(state, seconds);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ int WriteField(const char* token, int tokenLength, int nameLength, const char* p
     return spec.IsUsable() ? formatter.Format(spec.Text(), value) : 0;
 }
 
-int WriteThread(const char* token, int tokenLength, char* out, int outRemaining,
-                const LoggingEvent& event) {
+QUILLET_OUT_OF_LINE int WriteThread(const char* token, int tokenLength, char* out, int outRemaining,
+                                    const LoggingEvent& event) {
     if (!Tokens::StartsWith(token, tokenLength, "thread")) return 0;
     if (tokenLength == 6) return Tokens::WriteHexZeroFilled(event.threadId, 4, out, outRemaining);
     return WriteField(token, tokenLength, 6, "{$:X04}", event.threadId, out, outRemaining);
@@ -98,8 +98,8 @@ int WriteLevelName(const char* token, int tokenLength, char* out, int outRemaini
 }
 
 // The second character tells the level tokens from the logger token.
-int WriteLevelOrLogger(const char* token, int tokenLength, char* out, int outRemaining,
-                       const LoggingEvent& event) {
+QUILLET_OUT_OF_LINE int WriteLevelOrLogger(const char* token, int tokenLength, char* out,
+                                           int outRemaining, const LoggingEvent& event) {
     if (tokenLength < 5) return 0;
     if (token[1] == 'e') {
         // "level:1" comes first: every token beginning with it gives the letter.
@@ -117,8 +117,8 @@ int WriteLevelOrLogger(const char* token, int tokenLength, char* out, int outRem
     return WriteField(token, tokenLength, 6, "{$}", name, out, outRemaining);
 }
 
-int WriteSeriesOrSecond(const char* token, int tokenLength, char* out, int outRemaining,
-                        const LoggingEvent& event) {
+QUILLET_OUT_OF_LINE int WriteSeriesOrSecond(const char* token, int tokenLength, char* out,
+                                            int outRemaining, const LoggingEvent& event) {
     if (Tokens::StartsWith(token, tokenLength, "seriesNo")) {
         return WriteField(token, tokenLength, 8, "{$}", event.seriesNo, out, outRemaining);
     }
@@ -126,8 +126,8 @@ int WriteSeriesOrSecond(const char* token, int tokenLength, char* out, int outRe
 }
 
 // fff ff f over the milliseconds filled with blanks, FFF FF F with zeros; exact lengths only.
-int WriteFraction(const char* token, int tokenLength, char* out, int outRemaining,
-                  unsigned short milliseconds) {
+QUILLET_OUT_OF_LINE int WriteFraction(const char* token, int tokenLength, char* out,
+                                      int outRemaining, unsigned short milliseconds) {
     if (tokenLength > 3) return 0;
     for (int i = 1; i < tokenLength; ++i) {
         if (token[i] != token[0]) return 0;
@@ -137,6 +137,15 @@ int WriteFraction(const char* token, int tokenLength, char* out, int outRemainin
     const int divisors[] = {100, 10, 1};
     const int value = milliseconds / divisors[tokenLength - 1];
     return Tokens::WriteDecimal(value, tokenLength, zeroFill, out, outRemaining);
+}
+
+// A token that may be MDC:key; one that is not, or whose value is empty, goes on to the month.
+QUILLET_OUT_OF_LINE int WriteContextOrMonth(const char* token, int tokenLength, char* out,
+                                            int outRemaining, const LoggingEvent& event) {
+    if (const int written = Tokens::StandardToken(token, tokenLength, out, outRemaining)) {
+        return written;
+    }
+    return OnToken_DatePart(token, tokenLength, out, outRemaining, &event.time);
 }
 
 }  // namespace
@@ -155,10 +164,7 @@ int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaini
         case 'M':
             // MDC:key, else the month (M, MM).
             if (tokenLength >= 3 && token[1] == 'D') {
-                if (const int written =
-                        Tokens::StandardToken(token, tokenLength, out, outRemaining)) {
-                    return written;
-                }
+                return WriteContextOrMonth(token, tokenLength, out, outRemaining, event);
             }
             return OnToken_DatePart(token, tokenLength, out, outRemaining, &event.time);
         case 't':
