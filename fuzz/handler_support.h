@@ -43,6 +43,25 @@ inline void CheckHandlerWrote(const GuardedBuffer& buffer, int count) {
     FUZZ_CHECK(buffer.size() == 0 ? count == 0 : count < buffer.size());
 }
 
+// A pattern whose text changes while it keeps its address (a caller's buffer used again)
+// expands as a fresh copy of the new text does: nothing kept from the old text may show.
+inline void CheckChangedInPlace(const std::string& source, ExactText& pattern, int room,
+                                const Quillet::TokenHandler& handler) {
+    const std::size_t at = source.size() / 2;
+    pattern.data()[at] = source[at] == '{' ? '}' : '{';
+    const ExactText fresh(std::string_view(pattern.data(), source.size()), true);
+
+    GuardedBuffer changed(room, 0x00);
+    GuardedBuffer copied(room, 0x00);
+    const int changedCount =
+        Quillet::PatternToString::Convert(pattern.data(), changed.data(), changed.size(), handler);
+    const int copiedCount =
+        Quillet::PatternToString::Convert(fresh.data(), copied.data(), copied.size(), handler);
+    CheckWritten(changed, changedCount);
+    CheckWritten(copied, copiedCount);
+    CheckSameText(changed, changedCount, copied, copiedCount);
+}
+
 // Mode "d": the pattern field is one token closed by "}"; mode "u": the token is cut off by
 // the end of the text, as the last token of a pattern without its "}"; anything else: the
 // field is a whole pattern for Convert.
@@ -55,7 +74,7 @@ inline void RunHandler(const Fields& fields, const Quillet::TokenHandler& handle
 
     std::string source(text);
     if (mode == "d") source += '}';
-    const ExactText pattern(source, true);
+    ExactText pattern(source, true);
     const int tokenLength = static_cast<int>(text.size());
 
     GuardedBuffer first(room, 0x00);
@@ -74,6 +93,7 @@ inline void RunHandler(const Fields& fields, const Quillet::TokenHandler& handle
         }
     }
     CheckSameText(first, counts[0], second, counts[1]);
+    if (!direct && !source.empty()) CheckChangedInPlace(source, pattern, room, handler);
 }
 
 }  // namespace quillet_fuzz
