@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "format/bounded_out.h"
 #include "pattern/date_part_tokens.h"
 #include "pattern/level_names.h"
 #include "pattern/spec_template.h"
@@ -59,13 +60,13 @@ int WritePadded(const char* text, int length, int width, bool leftAligned, char*
     if (length + pad >= outRemaining) return -1;
     char* p = out;
     if (!leftAligned) {
-        std::memset(p, ' ', static_cast<std::size_t>(pad));
+        detail::FillBlock(p, ' ', static_cast<std::size_t>(pad));
         p += pad;
     }
-    std::memcpy(p, text, static_cast<std::size_t>(length));
+    detail::CopyBlock(p, text, static_cast<std::size_t>(length));
     p += length;
     if (leftAligned) {
-        std::memset(p, ' ', static_cast<std::size_t>(pad));
+        detail::FillBlock(p, ' ', static_cast<std::size_t>(pad));
         p += pad;
     }
     *p = '\0';

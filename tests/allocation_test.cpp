@@ -1,0 +1,104 @@
+// The hot operations allocate nothing: the diagnostic line prefix through the engine, a layout
+// expansion with a handler small enough for std::function's own buffer, and a diagnostic line.
+// Each is counted after one warm-up call (which builds the level names once per process), on
+// its fast path and on the paths that convert the time anew or note a new pattern's shape.
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "quillet/buffer_formatter.h"
+#include "quillet/levels.h"
+#include "quillet/log_log.h"
+#include "quillet/pattern.h"
+#include "quillet/thread_context.h"
+#include "support/allocation_counter.h"
+
+namespace {
+
+using Brontal::Utility::String::StringView_Base;
+using quillet_test::AllocationCounter;
+
+constexpr const char* kLinePrefix =
+    "{$} {$:d04}{$:d02}{$:d02} {$:d02}:{$:d02}:{$:d02}.{$:d03} [{$:X05}] - ";
+constexpr const char* kLayout =
+    "{yyyy}-{MM}-{dd} {HH}:{mm}:{ss}.{FFF} [{thread}] {level:-8} {logger} {NDC} - ";
+
+int FormatPrefix(char* buffer, int size) {
+    Quillet::BufferFormatter formatter{buffer, buffer, size};
+    return formatter.Format(kLinePrefix, 'W', 2024, 1, 23, 9, 7, 31,
+                            static_cast<unsigned short>(42), Quillet::ULong{0x1A2C});
+}
+
+int ExpandLayout(const char* pattern, const Quillet::LoggingEvent& event, char* out, int size) {
+    const Quillet::LoggingEvent* bound = &event;
+    return Quillet::PatternToString::Convert(
+        pattern, out, size, [bound](const char* token, int length, char* at, int room) {
+            return Quillet::Utility::OnToken_Layout(token, length, at, room, *bound);
+        });
+}
+
+Quillet::LoggingEvent MakeEvent() {
+    Quillet::LoggingEvent event;
+    event.loggerName = StringView_Base<char>("app.db");
+    event.level = Quillet::WARN;
+    event.threadId = 0x1A2C;
+    event.time = 1706000851;
+    event.milliseconds = 42;
+    return event;
+}
+
+TEST(Allocation, LinePrefixFormatAllocatesNothing) {
+    char buffer[64];
+    FormatPrefix(buffer, sizeof buffer);
+    const AllocationCounter allocations;
+    for (int size : {64, 20, 1})
+        FormatPrefix(buffer, size);
+    EXPECT_EQ(0, allocations.Count());
+}
+
+TEST(Allocation, LayoutConvertAllocatesNothing) {
+    Quillet::LoggingEvent event = MakeEvent();
+    Quillet::ThreadContext::Map::Set("user", "ann");
+    Quillet::ThreadContext::Stack::Push("req-7");
+    char out[256];
+    ExpandLayout(kLayout, event, out, sizeof out);
+    const std::string other = std::string(kLayout) + "{MDC:user} {seriesNo:d05}";
+
+    const AllocationCounter allocations;
+    ExpandLayout(kLayout, event, out, sizeof out);  // the kept shape and local time
+    event.time += 1;
+    ExpandLayout(kLayout, event, out, sizeof out);        // a new second: converted anew
+    ExpandLayout(other.c_str(), event, out, sizeof out);  // a new pattern: its shape noted
+    ExpandLayout(other.c_str(), event, out, 20);          // cut short
+    EXPECT_EQ(0, allocations.Count());
+
+    Quillet::ThreadContext::Stack::Clear();
+    Quillet::ThreadContext::Map::Clear();
+}
+
+TEST(Allocation, DiagnosticLineAllocatesNothing) {
+    std::random_device random;
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("quillet-allocation-" + std::to_string(random()) + ".log");
+    Quillet::LogLog::Close();
+    ASSERT_TRUE(Quillet::LogLog::Open(path.string().c_str()));
+    Quillet::LogLog::Write(Quillet::INFO, "warm-up");
+    const std::string text = "a text of the caller";
+    const std::string longText(3000, 'x');
+
+    const AllocationCounter allocations;
+    Quillet::LogLog::Write(Quillet::WARN, "connection {$} opened", 4711);
+    Quillet::LogLog::Write(Quillet::ERROR, "{$} and {$:d04}", text, 12);
+    Quillet::LogLog::Write(Quillet::ERROR, "{$}{$}", longText,
+                           longText);  // longer than a line buffer
+    Quillet::LogLog::NewLine();
+    EXPECT_EQ(0, allocations.Count());
+
+    Quillet::LogLog::Close();
+    std::filesystem::remove(path);
+}
+
+}  // namespace

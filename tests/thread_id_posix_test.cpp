@@ -1,0 +1,87 @@
+// The thread id is read from the system once per thread and kept. The child of a fork runs on
+// a thread of its own, whose id it must report, in the os layer and in its diagnostic lines.
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/os.h"
+#include "quillet/levels.h"
+#include "quillet/log_log.h"
+
+namespace {
+
+Quillet::ULong SystemThreadId() {
+    return static_cast<Quillet::ULong>(::syscall(SYS_gettid));
+}
+
+// Runs `child` in a forked process and returns its exit status (0 for success).
+template <class Child>
+int StatusOfChild(Child child) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(child() ? 0 : 1);
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ThreadId, IsTheSystemsIdOfEachThread) {
+    EXPECT_EQ(SystemThreadId(), Quillet::os::ThreadId());
+    EXPECT_EQ(SystemThreadId(), Quillet::os::ThreadId());
+    Quillet::ULong other = 0;
+    Quillet::ULong otherSystem = 1;
+    std::thread([&] {
+        other = Quillet::os::ThreadId();
+        otherSystem = SystemThreadId();
+    }).join();
+    EXPECT_EQ(otherSystem, other);
+    EXPECT_NE(Quillet::os::ThreadId(), other);
+}
+
+TEST(ThreadId, ChildOfAForkReportsItsOwnId) {
+    const Quillet::ULong parent = Quillet::os::ThreadId();
+    EXPECT_EQ(0, StatusOfChild([parent] {
+                  const Quillet::ULong child = Quillet::os::ThreadId();
+                  return child == SystemThreadId() && child != parent;
+              }));
+    EXPECT_EQ(parent, Quillet::os::ThreadId());
+}
+
+TEST(ThreadId, ChildsDiagnosticLineCarriesItsOwnId) {
+    std::random_device random;
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("quillet-fork-" + std::to_string(random()) + ".log");
+    Quillet::LogLog::Close();
+    ASSERT_TRUE(Quillet::LogLog::Open(path.string().c_str()));
+    Quillet::LogLog::Write(Quillet::WARN, "parent");
+    EXPECT_EQ(0, StatusOfChild([] {
+                  char id[16];
+                  std::snprintf(id, sizeof id, "%05X", static_cast<unsigned>(SystemThreadId()));
+                  Quillet::LogLog::Write(Quillet::WARN, "child {$}", static_cast<const char*>(id));
+                  return true;
+              }));
+    Quillet::LogLog::Close();
+
+    std::ifstream in(path, std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(path);
+    const std::size_t child = content.find("- child ");
+    ASSERT_NE(std::string::npos, child);
+    const std::size_t lineStart = content.rfind("\r\n", child) + 2;
+    const std::size_t idStart = content.find('[', lineStart) + 1;
+    const std::size_t idEnd = content.find(']', idStart);
+    const std::size_t messageEnd = content.find("\r\n", child);
+    EXPECT_EQ(content.substr(child + 8, messageEnd - child - 8),
+              content.substr(idStart, idEnd - idStart));
+}
+
+}  // namespace
