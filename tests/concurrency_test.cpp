@@ -152,6 +152,23 @@ TEST(Concurrency, LayoutsAndFileNamesSeeOnlyTheirOwnThreadsContext) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// Threads that fill their context and end at once, many times over: each thread's context
+// is released when it ends (the sanitizers see a leak or a use after the release).
+TEST(Concurrency, ShortLivedThreadsReleaseTheirContext) {
+    std::atomic<int> wrong{0};
+    for (int wave = 0; wave < 8; ++wave) {
+        RunTogether([&wrong, wave](int index) {
+            const std::string user = ThreadUser(index * 100 + wave);
+            ThreadContext::Map::Set("user", user);
+            ThreadContext::Stack::Push(ThreadRequest(index));
+            LoggingEvent event;
+            event.level = 80000;
+            if (Layout("{level} {MDC:user}", event) != "ERROR " + user) ++wrong;
+        });
+    }
+    EXPECT_EQ(wrong.load(), 0);
+}
+
 // One thread rewrites a process-wide value while the others expand it: each expansion shows
 // one whole value, never a mix of two.
 TEST(Concurrency, ProcessWideValueIsNeverTorn) {
