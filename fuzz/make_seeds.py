@@ -81,6 +81,9 @@ def layout_seeds():
                 "{ffff}", "{fx}", "{Level}", "{Thread}", "{MDC:user} {NDC} {tab}",
                 "{yyyy}-{MM}-{dd} {HH}:{mm}:{ss}.{FFF} {level:-8} [{thread}] {logger} - ",
                 "{logger:-12345678901234}"]
+    # Around what the scanner keeps of a pattern met again: 32 tokens, 255 characters.
+    patterns += ["{level}" * 32, "{level}" * 33, "x" * 255, "x" * 256, "{f}" * 63 + "{",
+                 "a" * 250 + "{level"]
     yield from handler_seeds(patterns, *event, *CONTEXT)
     yield fields(260, "c", "{logger}|{logger:10}", b"", 50000, 5, 0, 987, 0)
     yield fields(260, "c", "{logger}|{logger:10}")
