@@ -5,17 +5,6 @@
 
 namespace Quillet::Tokens {
 
-PatternShape& ShapeSlotFor(PatternShapes& shapes, const char* pattern) noexcept {
-    // Patterns are rarely closer than 64 bytes apart; the low bits would mostly agree.
-    const auto address = reinterpret_cast<std::uintptr_t>(pattern);
-    return shapes.slots[(address >> 6) % PatternShapes::kSlots];
-}
-
-// The text is compared in full: the same address may hold another pattern by now.
-bool KeepsShapeOf(const PatternShape& shape, const char* pattern) noexcept {
-    return shape.pattern == pattern && pattern != nullptr && std::strcmp(pattern, shape.text) == 0;
-}
-
 ShapeRecorder::ShapeRecorder(PatternShape* slot, const char* pattern) noexcept
     : m_slot(slot), m_pattern(pattern) {
     if (m_slot == nullptr) return;

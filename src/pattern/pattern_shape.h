@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace Quillet::Tokens {
 
@@ -29,9 +30,17 @@ struct PatternShapes {
     PatternShape slots[kSlots];
 };
 
-// The slot for `pattern`; it holds the pattern's shape when KeepsShapeOf says so.
-PatternShape& ShapeSlotFor(PatternShapes& shapes, const char* pattern) noexcept;
-bool KeepsShapeOf(const PatternShape& shape, const char* pattern) noexcept;
+// The slot for `pattern`; it holds the pattern's shape when KeepsShapeOf says so. Patterns
+// are rarely closer than 64 bytes apart; the low bits of their addresses would mostly agree.
+inline PatternShape& ShapeSlotFor(PatternShapes& shapes, const char* pattern) noexcept {
+    const auto address = reinterpret_cast<std::uintptr_t>(pattern);
+    return shapes.slots[(address >> 6) % PatternShapes::kSlots];
+}
+
+// The text is compared in full: the same address may hold another pattern by now.
+inline bool KeepsShapeOf(const PatternShape& shape, const char* pattern) noexcept {
+    return shape.pattern == pattern && pattern != nullptr && std::strcmp(pattern, shape.text) == 0;
+}
 
 // Records a pattern's shape while it is walked: Begin forgets what the slot held, Add notes
 // each token, End keeps the shape if it fitted.
