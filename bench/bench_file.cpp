@@ -10,8 +10,7 @@ namespace quillet_bench {
 
 namespace {
 std::filesystem::path RunDirectory() {
-    return std::filesystem::temp_directory_path() /
-           ("quillet-bench-" + std::to_string(::getpid()));
+    return std::filesystem::temp_directory_path() / ("quillet-bench-" + std::to_string(::getpid()));
 }
 }  // namespace
 

@@ -64,7 +64,8 @@ BENCHMARK(RunLayoutOurs)->Name(kLayoutOurs);
 std::string OurLine() {
     char line[kLineSize];
     const Quillet::LoggingEvent event = MakeEvent();
-    return std::string(line, static_cast<std::size_t>(ExpandLayout(kLayout, event, line, kLineSize)));
+    return std::string(line,
+                       static_cast<std::size_t>(ExpandLayout(kLayout, event, line, kLineSize)));
 }
 
 #if QUILLET_BENCH_SPDLOG

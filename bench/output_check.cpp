@@ -22,7 +22,8 @@ bool RunOutputChecks() {
     for (const OutputCheck& check : Checks()) {
         std::string report;
         const bool same = check.run(report);
-        std::printf("%-22s %s %s\n", check.name, same ? "same output:" : "DIFFERENT:", report.c_str());
+        std::printf("%-22s %s %s\n", check.name,
+                    same ? "same output:" : "DIFFERENT:", report.c_str());
         allSame = allSame && same;
     }
     return allSame;

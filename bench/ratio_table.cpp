@@ -43,8 +43,8 @@ void PrintRow(std::ostream& out, const Row& row) {
     char line[256];
     const bool met = row.atMost ? row.ratio <= row.goal : row.ratio >= row.goal;
     std::snprintf(line, sizeof line, "%-40s %12s %12s %7.2f  %s %.2f  %s\n", row.name.c_str(),
-                  row.ours.c_str(), row.peer.c_str(), row.ratio, row.atMost ? "<=" : ">=",
-                  row.goal, met ? "met" : "NOT MET");
+                  row.ours.c_str(), row.peer.c_str(), row.ratio, row.atMost ? "<=" : ">=", row.goal,
+                  met ? "met" : "NOT MET");
     out << line;
 }
 
@@ -56,12 +56,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         if (run.error_occurred || !(single || median)) continue;
-        Result result;
-        result.nanoseconds = Nanoseconds(run);
-        if (auto items = run.counters.find("items_per_second"); items != run.counters.end()) {
-            result.itemsPerSecond = items->second.value;
-        }
-        m_results[run.run_name.str()] = result;
+        m_results[run.run_name.str()] = Result{Nanoseconds(run)};
     }
 }
 
@@ -99,10 +94,12 @@ void RatioReporter::PrintTable(std::ostream& out) const {
                         Format("%.2f min", cheapest), dearest / cheapest, true, 1.5});
     }
 
+    // With real time and several threads, the time per iteration is the wall time of one line
+    // among all threads: its inverse is the aggregate rate.
     auto linesPerSecond = [&](int threads) -> double {
         const Result* r =
             Find(std::string(kLineThreads) + "/real_time/threads:" + std::to_string(threads));
-        return r ? r->itemsPerSecond : 0;
+        return r && r->nanoseconds > 0 ? 1e9 / r->nanoseconds : 0;
     };
     const double single = linesPerSecond(1);
     for (int threads : kThreadCounts) {
@@ -110,8 +107,8 @@ void RatioReporter::PrintTable(std::ostream& out) const {
         const std::string label =
             "B4 LogLog lines/s " + std::to_string(threads) + " threads / 1 thread";
         rows.push_back({label, Format("%.2f M/s", linesPerSecond(threads) / 1e6),
-                        Format("%.2f M/s", single / 1e6), linesPerSecond(threads) / single,
-                        false, 0.8});
+                        Format("%.2f M/s", single / 1e6), linesPerSecond(threads) / single, false,
+                        0.8});
     }
 
     char header[256];

@@ -18,8 +18,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   private:
     struct Result {
-        double nanoseconds = 0;     // real time per iteration
-        double itemsPerSecond = 0;  // when the case counts items
+        double nanoseconds = 0;  // real time per iteration
     };
     const Result* Find(const std::string& name) const;
 

@@ -1,14 +1,12 @@
 #include "quillet/log_log.h"
 
-#include <atomic>
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "platform/os.h"
 #include "quillet/levels.h"
 #include "startup/log_line_prefix.h"
 #include "startup/module.h"
+#include "startup/writer_gate.h"
 
 namespace Quillet {
 
@@ -80,36 +78,7 @@ int WritePrefix(char* line, int size, char letter) noexcept {
     return Startup::WriteLinePrefix(line, size, letter, state.local, milliseconds, state.threadId);
 }
 
-// Lets one thread at a time into the system's write. A line stays whole without it (it is
-// one write); the gate only keeps writers from queueing inside the kernel, where a waiter
-// costs far more than here. Waiters spin for about as long as a few writes take, then yield,
-// then sleep in short steps, so that a stalled write does not keep the others busy.
-class WriterGate {
-  public:
-    void Enter() noexcept {
-        for (int round = 0; m_busy.exchange(true, std::memory_order_acquire);) {
-            while (m_busy.load(std::memory_order_relaxed))
-                Wait(round++);
-        }
-    }
-    void Leave() noexcept { m_busy.store(false, std::memory_order_release); }
-
-  private:
-    static constexpr int kSpinRounds = 4096;
-    static constexpr int kYieldRounds = 64;
-
-    static void Wait(int round) noexcept {
-        if (round < kSpinRounds) return;
-        if (round < kSpinRounds + kYieldRounds) {
-            std::this_thread::yield();
-        } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
-    }
-
-    std::atomic<bool> m_busy{false};
-};
-WriterGate gWriterGate;
+Startup::WriterGate gWriterGate;
 
 // Every write to the log goes this way: the stream's own buffer is never used, so that the
 // lines, written to the file directly, keep their order with the banners.

@@ -1,5 +1,7 @@
-// The thread id is read from the system once per thread and kept. The child of a fork runs on
-// a thread of its own, whose id it must report, in the os layer and in its diagnostic lines.
+// What the child of a fork inherits. The thread id is read from the system once per thread
+// and kept; the child runs on a thread of its own, whose id it must report, in the os layer
+// and in its diagnostic lines. And a writer of the parent that was inside the log's write at
+// the fork is not there to let the child's writers through: they must get through anyway.
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "platform/os.h"
 #include "quillet/levels.h"
 #include "quillet/log_log.h"
+#include "startup/writer_gate.h"
 
 namespace {
 
@@ -82,6 +85,19 @@ TEST(ThreadId, ChildsDiagnosticLineCarriesItsOwnId) {
     const std::size_t messageEnd = content.find("\r\n", child);
     EXPECT_EQ(content.substr(child + 8, messageEnd - child - 8),
               content.substr(idStart, idEnd - idStart));
+}
+
+TEST(WriterGate, ChildGetsThroughAGateHeldAtTheFork) {
+    Quillet::Startup::WriterGate gate;
+    gate.Enter();  // as a writer of the parent would be, inside its write
+    EXPECT_EQ(0, StatusOfChild([&gate] {
+                  for (int line = 0; line < 3; ++line) {
+                      gate.Enter();
+                      gate.Leave();
+                  }
+                  return true;
+              }));
+    gate.Leave();
 }
 
 }  // namespace
