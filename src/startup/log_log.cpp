@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "pattern/level_names.h"
 #include "platform/os.h"
-#include "quillet/levels.h"
 #include "startup/log_line_prefix.h"
 #include "startup/module.h"
 #include "startup/writer_gate.h"
@@ -141,7 +141,7 @@ void LogLog::Flush(int level, const char* text, int length) {
     // The prefix goes to the thread's layout buffer: the text may lie in its internal one.
     char* const line = ThreadContext::TLSLayout::Get();
     const int size = ThreadContext::TLSLayout::Size();
-    const int prefixLength = WritePrefix(line, size, Utility::LogLevelToChar(level));
+    const int prefixLength = WritePrefix(line, size, Levels::LetterOf(level));
     const std::size_t textLength =
         text != nullptr && length > 0 ? static_cast<std::size_t>(length) : 0;
 
