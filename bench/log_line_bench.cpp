@@ -2,7 +2,7 @@
 // basic_file_sink_st flushing every line and a raw write(2) of the very bytes that our line
 // consists of (the floor). All three open a new file in the same directory, take the time
 // and the thread id per line where the line shows them, and write the same fields; spdlog
-// writes the thread id in decimal, its own way, so its line is a character or two longer.
+// writes the thread id in decimal, its own way, so its line may differ by a character or two.
 // B4 (threads): the same line from 1, 2, 4 and 8 threads into one log.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -77,36 +77,33 @@ void RunLineWrite(benchmark::State& state) {
 }
 BENCHMARK(RunLineWrite)->Name(kLineWrite);
 
-std::string SharedLogPath() {
-    static const BenchFile file("threads.log");
-    return file.Path();
-}
-void OpenSharedLog(const benchmark::State&) {
-    Quillet::LogLog::Open(SharedLogPath().c_str());
-}
-void CloseSharedLog(const benchmark::State&) {
-    Quillet::LogLog::Close();
-    std::remove(SharedLogPath().c_str());
-}
-
+// Thread 0 opens the log before the timed loop and closes it after: the loop's start and end
+// wait for all threads.
 void RunLineThreads(benchmark::State& state) {
+    static BenchFile* shared = nullptr;
+    if (state.thread_index() == 0) {
+        shared = new BenchFile("threads.log");
+        if (!Quillet::LogLog::Open(shared->Path().c_str())) {
+            state.SkipWithError("the log cannot be opened");
+        }
+    }
     int connection = kConnection;
     for (auto _ : state) {
         benchmark::DoNotOptimize(connection);
         WriteOurLine(connection);
     }
     state.SetItemsProcessed(state.iterations());
+    if (state.thread_index() == 0) {
+        Quillet::LogLog::Close();
+        delete shared;
+        shared = nullptr;
+    }
 }
 void ThreadCounts(benchmark::internal::Benchmark* b) {
     for (int threads : kThreadCounts)
         b->Threads(threads);
 }
-BENCHMARK(RunLineThreads)
-    ->Name(kLineThreads)
-    ->Setup(OpenSharedLog)
-    ->Teardown(CloseSharedLog)
-    ->Apply(ThreadCounts)
-    ->UseRealTime();
+BENCHMARK(RunLineThreads)->Name(kLineThreads)->Apply(ThreadCounts)->UseRealTime();
 
 // Digits and the thread id vary from line to line; the rest of the line must agree.
 std::string Shape(std::string line) {
