@@ -39,6 +39,7 @@ void CheckSameAnswers(const BSTTree& fromFile, const BSTTree& fromText, std::str
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* directory = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     g_path = std::string(directory) + "/quillet-fuzz-" + std::to_string(getpid()) + ".ini";
+    std::atexit([] { std::remove(g_path.c_str()); });
     return 0;
 }
 
