@@ -8,36 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoped_zone.h"
+
 #include "pattern/date_part_tokens.h"
 #include "quillet/pattern.h"
 #include "quillet/types.h"
 
 namespace {
 
-// Sets the process's time zone for one test and puts the previous one back. The environment
-// keeps the very strings handed to putenv, so they live as long as the process.
-class ScopedZone {
-  public:
-    explicit ScopedZone(const char* zone) {
-        const char* previous = std::getenv("TZ");
-        m_restore = Keep(std::string("TZ=") + (previous ? previous : ""));
-        Set(zone);
-    }
-    ~ScopedZone() { Apply(m_restore); }
-    void Set(const char* zone) { Apply(Keep(std::string("TZ=") + zone)); }
-
-  private:
-    static char* Keep(std::string assignment) {
-        static std::list<std::string> kept;
-        return kept.emplace_back(std::move(assignment)).data();
-    }
-    static void Apply(char* assignment) {
-        putenv(assignment);
-        tzset();
-    }
-
-    char* m_restore;
-};
+using quillet_test::ScopedZone;
 
 std::string Expand(const char* pattern, Quillet::Int64 moment) {
     char out[64];

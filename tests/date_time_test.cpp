@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoped_zone.h"
+
 #include "platform/os.h"
 #include "quillet/date_time.h"
 
@@ -16,6 +18,8 @@ using Quillet::DateTime;
 using Quillet::Int64;
 
 namespace {
+
+using quillet_test::ScopedZone;
 
 constexpr long long kTicksPerSecond = 10'000'000;
 
@@ -31,30 +35,9 @@ std::string Text(const DateTime::TimePoint& point) {
     return std::string(std::string_view(Quillet::Utility::toYMDHMS(point)));
 }
 
-// Sets TZ for the test's lifetime. putenv keeps the pointer, so the texts live in statics.
-class FixedTimeZone {
-  public:
-    explicit FixedTimeZone(const char* zone) {
-        static std::string setting, previous;
-        const char* old = std::getenv("TZ");
-        previous = std::string("TZ=") + (old != nullptr ? old : "");
-        m_previous = &previous;
-        setting = std::string("TZ=") + zone;
-        putenv(setting.data());
-        tzset();
-    }
-    ~FixedTimeZone() {
-        putenv(m_previous->data());
-        tzset();
-    }
-
-  private:
-    std::string* m_previous;
-};
-
 class LocalTime : public testing::Test {
   private:
-    FixedTimeZone m_zone{"UTC-8"};
+    ScopedZone m_zone{"UTC-8"};
 };
 
 void ExpectSameFields(const std::tm& actual, const std::tm& expected) {

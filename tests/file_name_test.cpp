@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoped_zone.h"
+
 #include "pattern/file_name_tokens.h"
 #include "platform/os.h"
 #include "quillet/file_name.h"
@@ -22,30 +24,11 @@ using Quillet::Int64;
 
 namespace {
 
+using quillet_test::ScopedZone;
+
 // 2024-03-05 04:03:02 in a zone eight hours east of UTC.
 constexpr Int64 kMarch5 = 1709582582;
 constexpr const char* kExecutableName = "file_name_test";
-
-// Sets TZ for the test's lifetime. putenv keeps the pointer, so the texts live in statics.
-class FixedTimeZone {
-  public:
-    explicit FixedTimeZone(const char* zone) {
-        static std::string setting, previous;
-        const char* old = std::getenv("TZ");
-        previous = std::string("TZ=") + (old != nullptr ? old : "");
-        m_previous = &previous;
-        setting = std::string("TZ=") + zone;
-        putenv(setting.data());
-        tzset();
-    }
-    ~FixedTimeZone() {
-        putenv(m_previous->data());
-        tzset();
-    }
-
-  private:
-    std::string* m_previous;
-};
 
 DString Narrow(std::string_view text) {
     return DString(StringView_Base<char>(text.data(), static_cast<int>(text.size())));
@@ -73,7 +56,7 @@ class WindowsFileNamePattern : public testing::Test {
     }
 
   private:
-    FixedTimeZone m_zone{"UTC-8"};
+    ScopedZone m_zone{"UTC-8"};
     DString m_savedDirectory;
 };
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoped_zone.h"
+
 #include "pattern/token_writer.h"
 #include "quillet/levels.h"
 #include "quillet/pattern.h"
@@ -19,6 +21,8 @@
 
 namespace {
 
+using quillet_test::ScopedZone;
+
 using Brontal::Utility::String::DString;
 using Brontal::Utility::String::StringView_Base;
 using Quillet::LoggingEvent;
@@ -26,31 +30,6 @@ using Quillet::ThreadContext;
 
 constexpr const char* kBenchLayout =
     "{yyyy}-{MM}-{dd} {HH}:{mm}:{ss}.{FFF} [{thread}] {level:-8} {logger} {NDC} - ";
-
-// Sets the process's time zone for one test and puts the previous one back. The environment
-// keeps the very strings handed to putenv, so they live as long as the process.
-class ScopedZone {
-  public:
-    explicit ScopedZone(const char* zone) {
-        const char* previous = std::getenv("TZ");
-        m_restore = Keep(std::string("TZ=") + (previous ? previous : ""));
-        Set(zone);
-    }
-    ~ScopedZone() { Apply(m_restore); }
-    void Set(const char* zone) { Apply(Keep(std::string("TZ=") + zone)); }
-
-  private:
-    static char* Keep(std::string assignment) {
-        static std::list<std::string> kept;
-        return kept.emplace_back(std::move(assignment)).data();
-    }
-    static void Apply(char* assignment) {
-        putenv(assignment);
-        tzset();
-    }
-
-    char* m_restore;
-};
 
 int Expand(const char* pattern, const LoggingEvent& event, char* out, int size) {
     const LoggingEvent* bound = &event;
