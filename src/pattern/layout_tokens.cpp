@@ -3,7 +3,7 @@
 #include "format/bounded_out.h"
 #include "pattern/date_part_tokens.h"
 #include "pattern/level_names.h"
-#include "pattern/spec_template.h"
+#include "pattern/tail_template.h"
 #include "pattern/standard_tokens.h"
 #include "pattern/token_text.h"
 #include "pattern/token_writer.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "pattern/spec_template.h"
+#include "pattern/tail_template.h"
 #include "pattern/token_text.h"
 #include "pattern/token_writer.h"
 #include "platform/os.h"

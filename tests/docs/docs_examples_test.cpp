@@ -486,7 +486,7 @@ TEST(Documentation, TokenReferenceExamplesHold) {
 }
 
 TEST(Documentation, FormatSpecReferenceExamplesHold) {
-    EXPECT_GT(CheckDocument("format-spec.md"), 0);
+    EXPECT_GT(CheckDocument("format-templates.md"), 0);
 }
 
 TEST(Documentation, ExamplesInTheOtherDocumentsHold) {
