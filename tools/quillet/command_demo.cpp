@@ -1,6 +1,9 @@
 // quillet demo: a short tour of layouts, levels, a user pattern and file names.
+#include <chrono>
 #include <string>
 
+#include <quillet/buffer_formatter.h>
+#include <quillet/date_time.h>
 #include <quillet/file_name.h>
 #include <quillet/levels.h>
 #include <quillet/pattern.h>
@@ -15,8 +18,9 @@ namespace quillet_tool {
 const char* const kDemoHelp =
     "usage: quillet demo\n"
     "\n"
-    "Prints a short tour: layouts over a sample event, level names and letters, a user\n"
-    "pattern and log-file names. Dates are shown in this process's local time.\n";
+    "Prints a short tour: the diagnostic line prefix of this moment, a few format specs,\n"
+    "layouts over a sample event, level names and letters, a user pattern and log-file\n"
+    "names. Dates are shown in this process's local time.\n";
 
 namespace {
 
@@ -34,6 +38,38 @@ Quillet::LoggingEvent SampleEvent() {
     event.milliseconds = 7;
     event.seriesNo = 42;
     return event;
+}
+
+std::string Formatted(const char* formatTemplate, const auto&... args) {
+    char text[128];
+    Quillet::BufferFormatter formatter{text, text, sizeof text};
+    const int length = formatter.Format(formatTemplate, args...);
+    return std::string(text, static_cast<std::size_t>(length));
+}
+
+void ShowEngine(Output& output) {
+    const auto now = Quillet::DateTime::Now();
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto millisecond = static_cast<unsigned short>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000);
+    output.Line("The diagnostic line prefix of a warning written now on thread 1A2C (\"|\" marks");
+    output.Line("its end, a blank):");
+    output.Line("  " +
+                Formatted("{$} {$:d04}{$:d02}{$:d02} {$:d02}:{$:d02}:{$:d02}.{$:d03} [{$:X05}] - ",
+                          'W', now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour,
+                          now.tm_min, now.tm_sec, millisecond,
+                          static_cast<Quillet::ULong>(0x1A2C)) +
+                "|");
+    output.Line("");
+    output.Line("Format specs:");
+    output.Line("  {$:d03} of 7      => " + Formatted("{$:d03}", 7));
+    output.Line("  {$:X04} of 255    => " + Formatted("{$:X04}", 255));
+    output.Line("  {$:u} of -5       => " + Formatted("{$:u}", -5));
+    output.Line("  {$:f2} of 5       => " + Formatted("{$:f2}", 5));
+    output.Line("  [{$:-6}] of abc   => " + Formatted("[{$:-6}]", "abc"));
+    output.Line("  [{$:6}] of abc    => " + Formatted("[{$:6}]", "abc"));
+    output.Line("  {1}-{0} of a, b   => " + Formatted("{1}-{0}", 'a', 'b'));
+    output.Line("");
 }
 
 void ShowLayouts(Output& output) {
@@ -98,6 +134,7 @@ void ShowFileNames(Output& output) {
 
 void RunDemo(const Arguments& arguments, Output& output) {
     ExpectAtMost(ParseArguments(arguments, {}), 0);
+    ShowEngine(output);
     ShowLayouts(output);
     ShowLevels(output);
     ShowUserPattern(output);
