@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/text_files.h"
+
 #include "pattern/file_name_tokens.h"
 #include "quillet/config.h"
 #include "quillet/date_time.h"
@@ -27,6 +29,8 @@
 
 namespace {
 
+using quillet_test::ReadFile;
+
 namespace fs = std::filesystem;
 using Quillet::LogLog;
 using quillet_test::CanaryBuffer;
@@ -37,13 +41,6 @@ fs::path FreshDirectory(const char* tag) {
                          ("quillet-fault-" + std::string(tag) + "-" + std::to_string(stamp));
     fs::create_directories(directory);
     return directory;
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 // Permission bits do not stop root, which these tests often run as.

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/text_files.h"
+
 #include "platform/os.h"
 #include "quillet/config.h"
 #include "quillet/file_name.h"
@@ -22,6 +24,9 @@
 #include "support/canary.h"
 
 namespace {
+
+using quillet_test::ReadFile;
+using quillet_test::WriteFile;
 
 namespace fs = std::filesystem;
 using Brontal::Utility::BSTINI;
@@ -71,18 +76,6 @@ fs::path FreshDirectory(const char* tag) {
                          ("quillet-fault-" + std::string(tag) + "-" + std::to_string(stamp));
     fs::create_directories(directory);
     return directory;
-}
-
-void WriteFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 TEST(HugeInput, PatternOfOneMegabyteIsCutInsideTheBuffer) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/text_files.h"
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +29,8 @@
 
 namespace {
 
+using quillet_test::ReadFile;
+
 namespace fs = std::filesystem;
 using Quillet::LogLog;
 
@@ -38,11 +42,6 @@ const std::string kClosingBanner =
 // The line prefix: level letter, local date and time to the millisecond, thread id.
 const std::string kPrefixPattern =
     R"(([ A-Z]) \d{8} \d{2}:\d{2}:\d{2}\.\d{3} \[([0-9A-F]{5,8})\] - )";
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 fs::path MakeFreshDirectory() {
     std::random_device random;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/text_files.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +26,10 @@
 
 namespace {
 
+using quillet_test::ReadFile;
+using quillet_test::SplitLines;
+using quillet_test::WriteFile;
+
 namespace fs = std::filesystem;
 using Quillet::gEnableLogLog;
 using Quillet::gModuleDirectory;
@@ -39,26 +45,6 @@ const std::string kClosingBanner =
 const std::string kBlankPrefix = R"(  \d{8} \d{2}:\d{2}:\d{2}\.\d{3} \[[0-9A-F]{5,8}\] - )";
 const std::string kBuildText =
     R"(Quillet\.Utility, Build @ [A-Z][a-z]{2} [1-9]\d? \d{4}, \d{2}:\d{2}:\d{2})";
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// The lines of a text whose every line ends in CR LF, without their ends.
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
-        lines.push_back(text.substr(at, end - at));
-    }
-    EXPECT_EQ(at, text.size()) << "a line without CR LF";
-    return lines;
-}
 
 fs::path MakeFreshDirectory() {
     std::random_device random;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/text_files.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,10 @@
 
 namespace {
 
+using quillet_test::ReadFile;
+using quillet_test::SplitLines;
+using quillet_test::WriteFile;
+
 namespace fs = std::filesystem;
 
 fs::path gHost;
@@ -33,25 +39,6 @@ const std::string kClosingBanner =
     "\r\n- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -\r\n\r\n\r\n";
 const std::string kBlankPrefix = R"(  \d{8} \d{2}:\d{2}:\d{2}\.\d{3} \[[0-9A-F]{5,8}\] - )";
 const std::string kOn = "[Quillet]\nEnableLogLog=1\n";
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t at = 0;
-    for (std::size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2) {
-        lines.push_back(text.substr(at, end - at));
-    }
-    EXPECT_EQ(at, text.size()) << "a line without CR LF";
-    return lines;
-}
 
 // The command that runs a program, for the shell of either platform.
 std::string Quoted(const fs::path& program) {

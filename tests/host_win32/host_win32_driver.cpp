@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/text_files.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,9 @@
 #include <vector>
 
 namespace {
+
+using quillet_test::ReadFile;
+using quillet_test::WriteFile;
 
 namespace fs = std::filesystem;
 
@@ -31,15 +36,6 @@ const std::string kClosingBanner =
     "\r\n- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -\r\n\r\n\r\n";
 // What follows the prefix of a line (34 characters: level, date, time, thread id).
 constexpr std::size_t kPrefixLength = 34;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::vector<std::string> Lines(const std::string& text, const std::string& end) {
     std::vector<std::string> lines;
