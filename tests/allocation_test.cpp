@@ -40,6 +40,17 @@ int ExpandLayout(const char* pattern, const Quillet::LoggingEvent& event, char* 
         });
 }
 
+// The same expansion through a TokenHandler, made inside the counted stretch: a handler
+// bound to the event fits in its small buffer.
+int ExpandLayoutThroughTokenHandler(const char* pattern, const Quillet::LoggingEvent& event,
+                                    char* out, int size) {
+    const Quillet::LoggingEvent* bound = &event;
+    Quillet::TokenHandler handler = [bound](const char* token, int length, char* at, int room) {
+        return Quillet::Utility::OnToken_Layout(token, length, at, room, *bound);
+    };
+    return Quillet::PatternToString::Convert(pattern, out, size, std::move(handler));
+}
+
 Quillet::LoggingEvent MakeEvent() {
     Quillet::LoggingEvent event;
     event.loggerName = StringView_Base<char>("app.db");
@@ -73,6 +84,8 @@ TEST(Allocation, LayoutConvertAllocatesNothing) {
     ExpandLayout(kLayout, event, out, sizeof out);        // a new second: converted anew
     ExpandLayout(other.c_str(), event, out, sizeof out);  // a new pattern: its shape noted
     ExpandLayout(other.c_str(), event, out, 20);          // cut short
+    ExpandLayoutThroughTokenHandler(kLayout, event, out, sizeof out);
+    ExpandLayoutThroughTokenHandler(other.c_str(), event, out, 20);
     EXPECT_EQ(0, allocations.Count());
 
     Quillet::ThreadContext::Stack::Clear();

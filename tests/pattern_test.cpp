@@ -87,6 +87,68 @@ TEST(Convert, EmptyHandlerThrowsAtTheFirstTokenAfterTheLiteralText) {
     EXPECT_STREQ("abc", out);
 }
 
+// A handler whose output depends on the token and the room, and whose result may pass the
+// room, so that both overloads are held to the same bounds.
+int WriteTokenMarks(std::vector<std::string>& calls, const char* token, int length, char* out,
+                    int room) {
+    calls.push_back(std::string(token, static_cast<std::size_t>(length)) + "@" +
+                    std::to_string(room));
+    const int fits = length < room - 1 ? length : room - 1;
+    for (int i = 0; i < fits; ++i)
+        out[i] = '#';
+    return length == 1 ? room + 3 : fits;
+}
+
+TEST(Convert, ACallableExpandsExactlyAsATokenHandlerHoldingIt) {
+    const char* patterns[] = {"a{x}b{yy}c", "{level} {logger}", "{", "x{ab", "{}{}tail", "plain"};
+    for (const char* pattern : patterns) {
+        for (int size = 1; size <= 20; ++size) {
+            std::vector<std::string> direct, wrapped;
+            quillet_test::CanaryBuffer first(size), second(size);
+            auto callable = [&direct](const char* t, int l, char* o, int r) {
+                return WriteTokenMarks(direct, t, l, o, r);
+            };
+            const TokenHandler handler = [&wrapped](const char* t, int l, char* o, int r) {
+                return WriteTokenMarks(wrapped, t, l, o, r);
+            };
+            // Twice each: the second expansion comes from the kept shape.
+            for (int round = 0; round < 2; ++round) {
+                const int n = PatternToString::Convert(pattern, first.data(), size, callable);
+                const int m = PatternToString::Convert(pattern, second.data(), size, handler);
+                EXPECT_EQ(m, n) << pattern << " " << size;
+                EXPECT_EQ(second.Text(), first.Text()) << pattern << " " << size;
+            }
+            EXPECT_EQ(wrapped, direct) << pattern << " " << size;
+            EXPECT_TRUE(first.GuardsIntact() && second.GuardsIntact()) << pattern << " " << size;
+        }
+    }
+}
+
+int CountingFunction(const char*, int, char*, int) {
+    return 0;
+}
+
+TEST(Convert, NullFunctionThrowsAsAnEmptyHandlerDoes) {
+    char out[16];
+    int (*none)(const char*, int, char*, int) = nullptr;
+    EXPECT_THROW(PatternToString::Convert("abc{x}def", out, sizeof out, none),
+                 std::bad_function_call);
+    EXPECT_STREQ("abc", out);
+    EXPECT_EQ(6, PatternToString::Convert("abc{x}def", out, sizeof out, &CountingFunction));
+}
+
+TEST(Convert, WorksOnACopyOfTheCallableAsATokenHandlerDoes) {
+    int seen = 0;
+    auto counting = [calls = 0, &seen](const char*, int, char*, int) mutable {
+        seen = ++calls;
+        return 0;
+    };
+    char out[16];
+    PatternToString::Convert("{a}{b}", out, sizeof out, counting);
+    PatternToString::Convert("{a}{b}", out, sizeof out, counting);
+    EXPECT_EQ(2, seen);  // each expansion started from the caller's unchanged callable
+}
+
 TEST(Convert, NeverAdvancesPastTheRoomWhateverTheHandlerReturns) {
     const int results[] = {-5, 0, 3, 1000};
     for (int result : results) {

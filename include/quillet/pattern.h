@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "quillet/export.h"
 #include "quillet/string.h"
@@ -11,11 +14,11 @@ namespace Quillet {
 // Expands one token: its characters (not NUL-terminated; the closing "}" follows them), its
 // length, the output position and the bytes still free there, NUL included. Returns the
 // number of characters written, 0 for a token it does not know.
-using TokenHandler = std::function<int(const char* token, int tokenLength, char* out,
-                                       int outRemaining)>;
+using TokenHandler =
+    std::function<int(const char* token, int tokenLength, char* out, int outRemaining)>;
 
 class QUILLET_API PatternToString {
-public:
+  public:
     PatternToString& operator=(const PatternToString& other);
     PatternToString& operator=(PatternToString&& other) noexcept;
 
@@ -23,6 +26,40 @@ public:
     // never passes `outSize` bytes and ends in a NUL; returns the characters written.
     // An empty handler throws std::bad_function_call at the first token.
     static int Convert(const char* pattern, char* out, int outSize, TokenHandler handler);
+
+    // The same expansion for a lambda or any other callable of the handler's signature,
+    // without wrapping it in a TokenHandler: the tokens reach a copy of the callable (as a
+    // TokenHandler would hold one) by one direct call each. A null function pointer throws
+    // std::bad_function_call at the first token, as an empty TokenHandler does.
+    template <class Handler,
+              std::enable_if_t<!std::is_same_v<std::decay_t<Handler>, TokenHandler> &&
+                                   std::is_invocable_r_v<int, std::decay_t<Handler>&, const char*,
+                                                         int, char*, int>,
+                               int> = 0>
+    static int Convert(const char* pattern, char* out, int outSize, Handler&& handler) {
+        using Callable = std::decay_t<Handler>;
+        Callable callable(std::forward<Handler>(handler));
+        if constexpr (std::is_pointer_v<Callable>) {
+            if (callable == nullptr) return Convert(pattern, out, outSize, TokenHandler());
+        }
+        return ConvertCalling(pattern, out, outSize, &CallHandler<Callable>,
+                              std::addressof(callable));
+    }
+
+    // How the template overload reaches its callable.
+    using HandlerCall = int (*)(void* handler, const char* token, int tokenLength, char* out,
+                                int outRemaining);
+
+  private:
+    template <class Callable>
+    static int CallHandler(void* handler, const char* token, int tokenLength, char* out,
+                           int outRemaining) {
+        return static_cast<int>(
+            (*static_cast<Callable*>(handler))(token, tokenLength, out, outRemaining));
+    }
+
+    static int ConvertCalling(const char* pattern, char* out, int outSize, HandlerCall call,
+                              void* handler);
 };
 
 // One log event, as the layout tokens read it.

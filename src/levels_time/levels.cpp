@@ -1,5 +1,7 @@
 #include "quillet/levels.h"
 
+#include <cstddef>
+
 #include "pattern/level_names.h"
 
 namespace Quillet {
@@ -61,6 +63,18 @@ const DString* NameConstants() {
     return names;
 }
 
+template <std::size_t N>
+constexpr Levels::LevelText Text(const char (&name)[N]) noexcept {
+    return {name, static_cast<int>(N - 1)};
+}
+
+// In the order of NameIndex, as the name constants.
+constexpr Levels::LevelText kNameTexts[kNamedLevels] = {
+    Text("VERBOSE"), Text("TRACE"), Text("DETAIL"),    Text("DEBUG"),  Text("INFO"),
+    Text("NOTICE"),  Text("WARN"),  Text("ERROR"),     Text("SEVERE"), Text("CRITICAL"),
+    Text("ALERT"),   Text("FATAL"), Text("EMERGENCY"), Text("OFF"),
+};
+
 struct AcceptedText {
     StringView_Base<char> text;
     int level;
@@ -81,6 +95,11 @@ namespace Levels {
 const DString* NameOf(int level) noexcept {
     const int index = NameIndex(level);
     return index < 0 ? nullptr : NameConstants() + index;
+}
+
+LevelText NameTextOf(int level) noexcept {
+    const int index = NameIndex(level);
+    return index < 0 ? LevelText{nullptr, 0} : kNameTexts[index];
 }
 
 char LetterOf(int level) noexcept {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pattern/expansion_state.h"
 #include "quillet/types.h"
 
 namespace Quillet::Utility {
@@ -10,3 +11,12 @@ int OnToken_DatePart(const char* token, int tokenLength, char* out, int outRemai
                      const Int64* time);
 
 }  // namespace Quillet::Utility
+
+namespace Quillet::Tokens {
+
+// One part of the local time of `*time`, zero-filled to `width` ("{$:d04}", "{$:d02}", or
+// "{$:d}" for width 0), for a caller that has matched the token already; 0 when the
+// conversion refuses the moment.
+int WriteDatePart(DatePart part, int width, char* out, int outRemaining, const Int64* time);
+
+}  // namespace Quillet::Tokens

@@ -2,13 +2,7 @@
 
 namespace Quillet::Tokens {
 
-namespace {
 // Plain data, so the thread-local record needs no construction guard.
-thread_local ExpansionState tExpansion;
-}  // namespace
-
-ExpansionState& ThisThreadsExpansion() noexcept {
-    return tExpansion;
-}
+constinit thread_local ExpansionState tExpansion;
 
 }  // namespace Quillet::Tokens

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 
 #include "pattern/pattern_shape.h"
 #include "platform/os.h"
@@ -9,12 +8,16 @@
 
 namespace Quillet::Tokens {
 
+// The parts of a local time that the date tokens write, in the order of DatePart.
+enum class DatePart { Year, Month, Day, Hour, Minute, Second };
+inline constexpr int kDatePartCount = 6;
+
 // The last local-time conversion of a thread, with the zone setting in force when it was made.
 struct LocalTimeCache {
     bool valid;
     Int64 seconds;
     std::uint64_t checkedIn;  // the expansion in which the zone was last compared
-    std::tm local;
+    int parts[kDatePartCount];
     os::ZoneSetting zone;
 };
 
@@ -27,7 +30,12 @@ struct ExpansionState {
     PatternShapes shapes;  // used by outermost expansions only
 };
 
-ExpansionState& ThisThreadsExpansion() noexcept;
+// Constant-initialised plain data: a read needs neither a construction guard nor a call.
+extern constinit thread_local ExpansionState tExpansion;
+
+inline ExpansionState& ThisThreadsExpansion() noexcept {
+    return tExpansion;
+}
 
 // Numbers one expansion for its duration: the tokens of one pattern share it, the next
 // expansion gets another. Restores the outer number when a handler expands a pattern itself.

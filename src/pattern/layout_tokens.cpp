@@ -2,11 +2,13 @@
 
 #include "format/bounded_out.h"
 #include "pattern/date_part_tokens.h"
+#include "pattern/expansion_state.h"
 #include "pattern/level_names.h"
-#include "pattern/tail_template.h"
 #include "pattern/standard_tokens.h"
+#include "pattern/tail_template.h"
 #include "pattern/token_text.h"
 #include "pattern/token_writer.h"
+#include "platform/counted_chars.h"
 #include "quillet/buffer_formatter.h"
 #include "quillet/levels.h"
 #include "quillet/pattern.h"
@@ -73,23 +75,30 @@ int WritePadded(const char* text, int length, int width, bool leftAligned, char*
     return length + pad;
 }
 
-// The name constant is written in place; a level without a name writes its decimal text,
-// which is what the name would be, with the same spec.
-int WriteLevelName(const char* token, int tokenLength, char* out, int outRemaining, int level) {
-    const DString* name = Levels::NameOf(level);
+// The name is written in place; a level without a name writes its decimal text, which is
+// what the name would be, with the same spec. The token begins with "level".
+QUILLET_OUT_OF_LINE int WriteLevel(const char* token, int tokenLength, char* out, int outRemaining,
+                                   int level) {
+    const Levels::LevelText name = Levels::NameTextOf(level);
     if (tokenLength == 5) {
-        return name ? Tokens::WriteText(name->GetString(), name->GetLength(), out, outRemaining)
-                    : Tokens::WriteDecimal(level, 0, false, out, outRemaining);
+        return name.text ? Tokens::WriteText(name.text, name.length, out, outRemaining)
+                         : Tokens::WriteDecimal(level, 0, false, out, outRemaining);
     }
-    if (name) {
+    // "level:1" comes first: every token beginning with it gives the letter.
+    if (tokenLength >= 7 && token[5] == ':' && token[6] == '1') {
+        const char letter = Levels::LetterOf(level);
+        return Tokens::WriteText(&letter, 1, out, outRemaining);
+    }
+    if (name.text) {
         int width = 0;
         bool leftAligned = false;
         if (ReadSimpleWidth(token + 5, tokenLength - 5, width, leftAligned)) {
-            const int written = WritePadded(name->GetString(), name->GetLength(), width,
-                                            leftAligned, out, outRemaining);
+            const int written =
+                WritePadded(name.text, name.length, width, leftAligned, out, outRemaining);
             if (written >= 0) return written;
         }
-        return WriteField(token, tokenLength, 5, "{$}", *name, out, outRemaining);
+        const char* text = name.text;
+        return WriteField(token, tokenLength, 5, "{$}", text, out, outRemaining);
     }
     constexpr int kDecimalSize = 12;
     char decimal[kDecimalSize];
@@ -98,24 +107,28 @@ int WriteLevelName(const char* token, int tokenLength, char* out, int outRemaini
     return WriteField(token, tokenLength, 5, "{$}", text, out, outRemaining);
 }
 
-// The second character tells the level tokens from the logger token.
-QUILLET_OUT_OF_LINE int WriteLevelOrLogger(const char* token, int tokenLength, char* out,
-                                           int outRemaining, const LoggingEvent& event) {
-    if (tokenLength < 5) return 0;
-    if (token[1] == 'e') {
-        // "level:1" comes first: every token beginning with it gives the letter.
-        if (Tokens::StartsWith(token, tokenLength, "level:1")) {
-            const char letter = Levels::LetterOf(event.level);
-            return Tokens::WriteText(&letter, 1, out, outRemaining);
-        }
-        if (!Tokens::StartsWith(token, tokenLength, "level")) return 0;
-        return WriteLevelName(token, tokenLength, out, outRemaining, event.level);
+// The token begins with "logger".
+QUILLET_OUT_OF_LINE int WriteLogger(const char* token, int tokenLength, char* out, int outRemaining,
+                                    const DString& name) {
+    if (tokenLength == 6) {
+        const char* characters = name.GetString();
+        return Tokens::CopyWithin(
+            characters, Brontal::Utility::String::detail::LengthOf(characters), out, outRemaining);
     }
-    if (!Tokens::StartsWith(token, tokenLength, "logger")) return 0;
-    const DString& name = event.loggerName;
-    if (tokenLength == 6)
-        return Tokens::CopyWithin(name.GetString(), name.GetLength(), out, outRemaining);
     return WriteField(token, tokenLength, 6, "{$}", name, out, outRemaining);
+}
+
+// A date part written doubled ("MM") or, where `singleToo`, once ("M"); 0 for any other
+// token of the same first character.
+int WriteRepeatedPart(const char* token, int tokenLength, Tokens::DatePart part, bool singleToo,
+                      char* out, int outRemaining, const LoggingEvent& event) {
+    if (tokenLength == 2 && token[1] == token[0]) {
+        return Tokens::WriteDatePart(part, 2, out, outRemaining, &event.time);
+    }
+    if (tokenLength == 1 && singleToo) {
+        return Tokens::WriteDatePart(part, 0, out, outRemaining, &event.time);
+    }
+    return 0;
 }
 
 QUILLET_OUT_OF_LINE int WriteSeriesOrSecond(const char* token, int tokenLength, char* out,
@@ -123,7 +136,8 @@ QUILLET_OUT_OF_LINE int WriteSeriesOrSecond(const char* token, int tokenLength, 
     if (Tokens::StartsWith(token, tokenLength, "seriesNo")) {
         return WriteField(token, tokenLength, 8, "{$}", event.seriesNo, out, outRemaining);
     }
-    return OnToken_DatePart(token, tokenLength, out, outRemaining, &event.time);
+    return WriteRepeatedPart(token, tokenLength, Tokens::DatePart::Second, false, out, outRemaining,
+                             event);
 }
 
 // fff ff f over the milliseconds filled with blanks, FFF FF F with zeros; exact lengths only.
@@ -140,34 +154,20 @@ QUILLET_OUT_OF_LINE int WriteFraction(const char* token, int tokenLength, char* 
     return Tokens::WriteDecimal(value, tokenLength, zeroFill, out, outRemaining);
 }
 
-// A token that may be MDC:key; one that is not, or whose value is empty, goes on to the month.
-QUILLET_OUT_OF_LINE int WriteContextOrMonth(const char* token, int tokenLength, char* out,
-                                            int outRemaining, const LoggingEvent& event) {
-    if (const int written = Tokens::StandardToken(token, tokenLength, out, outRemaining)) {
-        return written;
-    }
-    return OnToken_DatePart(token, tokenLength, out, outRemaining, &event.time);
-}
-
 }  // namespace
 
 // The first character decides which family can match, and where two families share it, the
 // second one does. Standard tokens come first; where no event token shares their first two
-// characters, nothing else is tried.
+// characters, nothing else is tried. Date parts are matched here, not looked up again.
 int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaining,
                    const LoggingEvent& event) {
+    using Tokens::DatePart;
     if (tokenLength <= 0 || outRemaining <= 0) return 0;
     switch (token[0]) {
         case 'P':
         case 'G':
         case 'N':
             return Tokens::StandardToken(token, tokenLength, out, outRemaining);
-        case 'M':
-            // MDC:key, else the month (M, MM).
-            if (tokenLength >= 3 && token[1] == 'D') {
-                return WriteContextOrMonth(token, tokenLength, out, outRemaining, event);
-            }
-            return OnToken_DatePart(token, tokenLength, out, outRemaining, &event.time);
         case 't':
             // tab, else thread.
             if (tokenLength >= 3 && token[1] == 'a') {
@@ -175,14 +175,40 @@ int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaini
             }
             return WriteThread(token, tokenLength, out, outRemaining, event);
         case 'l':
-            return WriteLevelOrLogger(token, tokenLength, out, outRemaining, event);
-        case 's':
-            return WriteSeriesOrSecond(token, tokenLength, out, outRemaining, event);
+            if (Tokens::StartsWith(token, tokenLength, "level")) {
+                return WriteLevel(token, tokenLength, out, outRemaining, event.level);
+            }
+            if (Tokens::StartsWith(token, tokenLength, "logger")) {
+                return WriteLogger(token, tokenLength, out, outRemaining, event.loggerName);
+            }
+            return 0;
         case 'f':
         case 'F':
             return WriteFraction(token, tokenLength, out, outRemaining, event.milliseconds);
+        case 'y':
+            return Tokens::Is(token, tokenLength, "yyyy")
+                       ? Tokens::WriteDatePart(DatePart::Year, 4, out, outRemaining, &event.time)
+                       : 0;
+        case 'M':
+            // MDC:key, else the month (M, MM).
+            if (tokenLength >= 3 && token[1] == 'D') {
+                return Tokens::StandardToken(token, tokenLength, out, outRemaining);
+            }
+            return WriteRepeatedPart(token, tokenLength, DatePart::Month, true, out, outRemaining,
+                                     event);
+        case 'd':
+            return WriteRepeatedPart(token, tokenLength, DatePart::Day, true, out, outRemaining,
+                                     event);
+        case 'H':
+            return WriteRepeatedPart(token, tokenLength, DatePart::Hour, false, out, outRemaining,
+                                     event);
+        case 'm':
+            return WriteRepeatedPart(token, tokenLength, DatePart::Minute, false, out, outRemaining,
+                                     event);
+        case 's':
+            return WriteSeriesOrSecond(token, tokenLength, out, outRemaining, event);
         default:
-            return OnToken_DatePart(token, tokenLength, out, outRemaining, &event.time);
+            return 0;
     }
 }
 

@@ -10,6 +10,7 @@ ShapeRecorder::ShapeRecorder(PatternShape* slot, const char* pattern) noexcept
     if (m_slot == nullptr) return;
     m_slot->pattern = nullptr;
     m_slot->tokenCount = 0;
+    m_slot->tailStart = 0;
 }
 
 void ShapeRecorder::Add(const char* token, int tokenLength) noexcept {
@@ -20,8 +21,11 @@ void ShapeRecorder::Add(const char* token, int tokenLength) noexcept {
         m_slot = nullptr;
         return;
     }
-    m_slot->tokens[m_slot->tokenCount++] = {static_cast<std::uint16_t>(start),
-                                            static_cast<std::uint16_t>(tokenLength)};
+    const int runStart = m_slot->tailStart;
+    m_slot->tokens[m_slot->tokenCount++] = {
+        static_cast<std::uint16_t>(runStart), static_cast<std::uint16_t>(start - 1 - runStart),
+        static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(tokenLength)};
+    m_slot->tailStart = static_cast<int>(start + tokenLength + 1);
 }
 
 void ShapeRecorder::End(const char* patternEnd, bool lastUnclosed) noexcept {

@@ -12,12 +12,15 @@ struct PatternShape {
     static constexpr int kMaxLength = 255;
     static constexpr int kMaxTokens = 32;
     struct Token {
+        std::uint16_t runStart;  // the literal text before the token
+        std::uint16_t runLength;
         std::uint16_t start;  // first character, behind the "{"
         std::uint16_t length;
     };
 
     const char* pattern;  // null while no shape is kept
     int length;           // characters, the NUL not counted
+    int tailStart;        // the literal text behind the last token
     int tokenCount;
     bool lastUnclosed;  // the last token runs to the pattern's end: no literal text follows
     Token tokens[kMaxTokens];

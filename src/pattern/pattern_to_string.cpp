@@ -45,6 +45,24 @@ struct Output {
     }
 };
 
+// A callable passed directly; the template overload has turned a null function into an empty
+// TokenHandler already.
+struct DirectHandler {
+    PatternToString::HandlerCall call;
+    void* handler;
+
+    int operator()(const char* token, int tokenLength, char* out, int outRemaining) const {
+        return call(handler, token, tokenLength, out, outRemaining);
+    }
+};
+
+bool IsEmpty(const TokenHandler& handler) noexcept {
+    return !handler;
+}
+bool IsEmpty(const DirectHandler&) noexcept {
+    return false;
+}
+
 int TextLength(const char* begin, const char* end) noexcept {
     return static_cast<int>(end - begin);
 }
@@ -57,7 +75,8 @@ const char* FindOrEnd(const char* p, char wanted) noexcept {
 }
 
 // Walks the pattern character by character, noting its shape on the way.
-int ExpandByWalk(const char* pattern, Output& output, TokenHandler& handler,
+template <class Handler>
+int ExpandByWalk(const char* pattern, Output& output, Handler& handler,
                  Tokens::ShapeRecorder recorder) {
     const char* p = pattern;
     while (*p != '\0') {
@@ -69,7 +88,7 @@ int ExpandByWalk(const char* pattern, Output& output, TokenHandler& handler,
         }
         const char* token = p + 1;
         const char* close = FindOrEnd(token, '}');
-        if (!handler) {
+        if (IsEmpty(handler)) {
             *output.at = '\0';
             throw std::bad_function_call();
         }
@@ -88,34 +107,59 @@ int ExpandByWalk(const char* pattern, Output& output, TokenHandler& handler,
     return output.count;
 }
 
-// The same expansion from the pattern's shape: the handler sees the same tokens, in the same
-// order, with the same room.
-int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern, Output& output,
-                  TokenHandler& handler) {
-    int runStart = 0;
-    for (int i = 0; i < shape.tokenCount; ++i) {
-        const Tokens::PatternShape::Token token = shape.tokens[i];
-        output.CopyRun(pattern + runStart, token.start - 1 - runStart);
-        if (!handler) {
-            *output.at = '\0';
-            throw std::bad_function_call();
-        }
-        output.Advance(handler(pattern + token.start, token.length, output.at, output.room));
-        runStart = token.start + token.length + 1;
-    }
-    if (!shape.lastUnclosed) output.CopyRun(pattern + runStart, shape.length - runStart);
-    *output.at = '\0';
-    return output.count;
+// Literal text at `at`, cut so that the NUL still fits; returns the characters copied.
+inline int CopyRunAt(char* at, int room, const char* run, int length) noexcept {
+    const int fits = length < room - 1 ? length : room - 1;
+    if (fits <= 0) return 0;
+    detail::CopyBlock(at, run, static_cast<std::size_t>(fits));
+    return fits;
 }
 
-}  // namespace
+[[noreturn]] void ThrowForEmptyHandler(char* at) {
+    *at = '\0';
+    throw std::bad_function_call();
+}
 
-int PatternToString::Convert(const char* pattern, char* out, int outSize, TokenHandler handler) {
+// The same expansion from the pattern's shape: the handler sees the same tokens, in the same
+// order, with the same room. The cursor lives in locals, so that it stays in registers
+// across the handler calls.
+template <class Handler>
+int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern, Output& output,
+                  Handler& handler) {
+    char* const begin = output.at;
+    char* at = begin;
+    int room = output.room;
+    const Tokens::PatternShape::Token* token = shape.tokens;
+    const Tokens::PatternShape::Token* const end = shape.tokens + shape.tokenCount;
+    if (token != end && IsEmpty(handler)) {
+        ThrowForEmptyHandler(at + CopyRunAt(at, room, pattern, token->runLength));
+    }
+    for (; token != end; ++token) {
+        const int copied = CopyRunAt(at, room, pattern + token->runStart, token->runLength);
+        at += copied;
+        room -= copied;
+        int written = handler(pattern + token->start, token->length, at, room);
+        // A handler's result never moves the cursor past the room it was given.
+        if (static_cast<unsigned>(written) >= static_cast<unsigned>(room)) {
+            written = written < 0 ? 0 : room - 1;
+        }
+        at += written;
+        room -= written;
+    }
+    if (!shape.lastUnclosed) {
+        at += CopyRunAt(at, room, pattern + shape.tailStart, shape.length - shape.tailStart);
+    }
+    *at = '\0';
+    return static_cast<int>(at - begin);
+}
+
+// A handler that expands a pattern itself walks it: the shapes serve the outermost
+// expansion, which may still be reading one.
+template <class Handler>
+int Expand(const char* pattern, char* out, int outSize, Handler& handler) {
     if (outSize <= 0) return 0;
     const Tokens::ExpansionScope expansion;
     Output output{out, outSize, 0};
-    // A handler that expands a pattern itself walks it: the shapes serve the outermost
-    // expansion, which may still be reading one.
     Tokens::PatternShape* slot = expansion.IsOutermost()
                                      ? &Tokens::ShapeSlotFor(expansion.State().shapes, pattern)
                                      : nullptr;
@@ -123,6 +167,18 @@ int PatternToString::Convert(const char* pattern, char* out, int outSize, TokenH
         return ExpandByShape(*slot, pattern, output, handler);
     }
     return ExpandByWalk(pattern, output, handler, Tokens::ShapeRecorder(slot, pattern));
+}
+
+}  // namespace
+
+int PatternToString::Convert(const char* pattern, char* out, int outSize, TokenHandler handler) {
+    return Expand(pattern, out, outSize, handler);
+}
+
+int PatternToString::ConvertCalling(const char* pattern, char* out, int outSize, HandlerCall call,
+                                    void* handler) {
+    DirectHandler direct{call, handler};
+    return Expand(pattern, out, outSize, direct);
 }
 
 }  // namespace Quillet

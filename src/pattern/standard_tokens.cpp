@@ -7,6 +7,7 @@
 #include "pattern/token_text.h"
 #include "pattern/token_writer.h"
 #include "platform/os.h"
+#include "platform/thread_context_view.h"
 #include "quillet/buffer_formatter.h"
 #include "quillet/pattern.h"
 #include "quillet/thread_context.h"
@@ -52,7 +53,10 @@ int WriteThreadValue(const char* token, int tokenLength, char* out, int outRemai
 
 int WriteStackTop(const char* token, int tokenLength, char* out, int outRemaining) {
     if (!StartsWith(token, tokenLength, "NDC")) return 0;
-    if (tokenLength == 3) return WriteValue(ThreadContext::Stack::Peek(), out, outRemaining);
+    if (tokenLength == 3) {
+        const std::string_view top = ThreadContextView::StackTop();
+        return WriteText(top.data(), static_cast<int>(top.size()), out, outRemaining);
+    }
     const SpecTemplate spec(token + 3, tokenLength - 3);
     if (!spec.IsUsable()) return 0;
     BufferFormatter formatter{out, out, outRemaining};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/os.h"
+#include "platform/thread_context_view.h"
 #include "quillet/thread_context.h"
 
 namespace Quillet {
@@ -84,6 +85,12 @@ void ThreadContext::Map::Clear() {
 std::string ThreadContext::Stack::Peek() {
     const ThreadState* state = ReadableState();
     return state == nullptr || state->entries.empty() ? std::string() : state->entries.back();
+}
+
+std::string_view ThreadContextView::StackTop() noexcept {
+    const ThreadState* state = ReadableState();
+    return state == nullptr || state->entries.empty() ? std::string_view()
+                                                      : std::string_view(state->entries.back());
 }
 
 void ThreadContext::Stack::Push(std::string_view entry) {
