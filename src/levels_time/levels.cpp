@@ -97,9 +97,15 @@ const DString* NameOf(int level) noexcept {
     return index < 0 ? nullptr : NameConstants() + index;
 }
 
+// The named levels below OFF are the multiples of 10000 from VERBOSE to EMERGENCY, in the
+// order of the table: their index needs no search.
 LevelText NameTextOf(int level) noexcept {
-    const int index = NameIndex(level);
-    return index < 0 ? LevelText{nullptr, 0} : kNameTexts[index];
+    static_assert(VERBOSE == 10000 && EMERGENCY == 13 * 10000 && OFF > EMERGENCY);
+    const unsigned step = static_cast<unsigned>(level) / 10000u;
+    if (step - 1u < 13u && static_cast<unsigned>(level) % 10000u == 0u) {
+        return kNameTexts[step - 1u];
+    }
+    return level == OFF ? kNameTexts[kNamedLevels - 1] : LevelText{nullptr, 0};
 }
 
 char LetterOf(int level) noexcept {

@@ -20,10 +20,12 @@ namespace {
 using Brontal::Utility::String::DString;
 
 // Writes one value: with `plainTemplate` when the token is its name alone, otherwise with the
-// spec template of the tail behind the name.
+// spec template of the tail behind the name. Out of line, so that the engine's frame stays
+// off the direct writers' paths.
 template <class Value>
-int WriteField(const char* token, int tokenLength, int nameLength, const char* plainTemplate,
-               const Value& value, char* out, int outRemaining) {
+QUILLET_OUT_OF_LINE int WriteField(const char* token, int tokenLength, int nameLength,
+                                   const char* plainTemplate, const Value& value, char* out,
+                                   int outRemaining) {
     BufferFormatter formatter{out, out, outRemaining};
     if (tokenLength == nameLength) return formatter.Format(plainTemplate, value);
     const Tokens::SpecTemplate spec(token + nameLength, tokenLength - nameLength);
@@ -131,13 +133,17 @@ int WriteRepeatedPart(const char* token, int tokenLength, Tokens::DatePart part,
     return 0;
 }
 
+// The seconds ("ss") come first: a layout shows them far more often than the series number.
 QUILLET_OUT_OF_LINE int WriteSeriesOrSecond(const char* token, int tokenLength, char* out,
                                             int outRemaining, const LoggingEvent& event) {
+    if (tokenLength == 2) {
+        return WriteRepeatedPart(token, tokenLength, Tokens::DatePart::Second, false, out,
+                                 outRemaining, event);
+    }
     if (Tokens::StartsWith(token, tokenLength, "seriesNo")) {
         return WriteField(token, tokenLength, 8, "{$}", event.seriesNo, out, outRemaining);
     }
-    return WriteRepeatedPart(token, tokenLength, Tokens::DatePart::Second, false, out, outRemaining,
-                             event);
+    return 0;
 }
 
 // fff ff f over the milliseconds filled with blanks, FFF FF F with zeros; exact lengths only.
@@ -147,10 +153,12 @@ QUILLET_OUT_OF_LINE int WriteFraction(const char* token, int tokenLength, char* 
     for (int i = 1; i < tokenLength; ++i) {
         if (token[i] != token[0]) return 0;
     }
-    // "{$:d3}" "{$:d2}" "{$:d1}" for f, "{$:d03}" "{$:d02}" "{$:d01}" for F.
+    // "{$:d3}" "{$:d2}" "{$:d1}" for f, "{$:d03}" "{$:d02}" "{$:d01}" for F. Constant
+    // divisors: the compiler multiplies instead of dividing.
     const bool zeroFill = token[0] == 'F';
-    const int divisors[] = {100, 10, 1};
-    const int value = milliseconds / divisors[tokenLength - 1];
+    const int value = tokenLength == 3   ? milliseconds
+                      : tokenLength == 2 ? milliseconds / 10
+                                         : milliseconds / 100;
     return Tokens::WriteDecimal(value, tokenLength, zeroFill, out, outRemaining);
 }
 

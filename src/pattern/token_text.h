@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "format/bounded_out.h"
+
 // Small helpers shared by the token handlers. A token is read only within its own
 // `tokenLength` characters, so no handler reads past the closing brace or the pattern's NUL.
 // Keeps a function out of line, so that the hot path of its caller need not save what the
@@ -38,14 +40,9 @@ inline bool Is(const char* token, int tokenLength, const char (&name)[N]) noexce
 }
 
 // Copies `count` characters; the texts of tokens and literal runs are mostly a few
-// characters, which a loop copies faster than a library call.
+// characters, which a few fixed-size moves copy faster than a loop or a library call.
 inline void CopyCharacters(char* to, const char* from, int count) noexcept {
-    if (count > 16) {
-        std::memcpy(to, from, static_cast<std::size_t>(count));
-        return;
-    }
-    for (int i = 0; i < count; ++i)
-        to[i] = from[i];
+    if (count > 0) detail::CopyBlock(to, from, static_cast<std::size_t>(count));
 }
 
 // Copies `length` characters to `out` without a NUL, as many as fit while leaving the byte
