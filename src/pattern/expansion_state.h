@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pattern/pattern_shape.h"
+#include "platform/fast_thread_local.h"
 #include "platform/os.h"
 #include "quillet/types.h"
 
@@ -30,18 +31,23 @@ struct ExpansionState {
     PatternShapes shapes;  // used by outermost expansions only
 };
 
-// Constant-initialised plain data: a read needs neither a construction guard nor a call.
-extern constinit thread_local ExpansionState tExpansion;
+// The record's address, set on the thread's first expansion: a layout reaches the record once
+// per date token, and the pointer costs one load where the record itself needs a call.
+extern constinit thread_local ExpansionState* tExpansionAt QUILLET_FAST_THREAD_LOCAL;
+
+ExpansionState& LocateThisThreadsExpansion() noexcept;
 
 inline ExpansionState& ThisThreadsExpansion() noexcept {
-    return tExpansion;
+    ExpansionState* const state = tExpansionAt;
+    return state != nullptr ? *state : LocateThisThreadsExpansion();
 }
 
 // Numbers one expansion for its duration: the tokens of one pattern share it, the next
 // expansion gets another. Restores the outer number when a handler expands a pattern itself.
 class ExpansionScope {
   public:
-    ExpansionScope() noexcept : m_state(ThisThreadsExpansion()), m_outer(m_state.active) {
+    explicit ExpansionScope(ExpansionState& state) noexcept
+        : m_state(state), m_outer(state.active) {
         m_state.active = ++m_state.issued;
     }
     ~ExpansionScope() { m_state.active = m_outer; }
