@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/fast_thread_local.h"
 #include "platform/os.h"
 #include "platform/thread_context_view.h"
 #include "quillet/thread_context.h"
@@ -15,8 +16,19 @@ namespace {
 constexpr int kScratchSize = 4096;
 
 // Plain arrays: no constructor runs, so a thread's first use neither allocates nor fails.
-thread_local char tlsLayout[kScratchSize];
-thread_local char tlsInternal[kScratchSize];
+struct ScratchBuffers {
+    char layout[kScratchSize];
+    char internal[kScratchSize];
+};
+thread_local ScratchBuffers tScratch;
+// Where they lie, for the hot paths that ask on every line: a read of the pointer is one load.
+QUILLET_FAST_THREAD_LOCAL constinit thread_local ScratchBuffers* tScratchAt = nullptr;
+
+ScratchBuffers& ThisThreadsScratch() noexcept {
+    ScratchBuffers* scratch = tScratchAt;
+    if (scratch == nullptr) scratch = tScratchAt = &tScratch;
+    return *scratch;
+}
 
 using ValueMap = std::unordered_map<std::uint64_t, std::string>;
 
@@ -26,7 +38,7 @@ struct ThreadState {
     ValueMap values;
     std::vector<std::string> entries;
 };
-thread_local ThreadState* tState = nullptr;
+QUILLET_FAST_THREAD_LOCAL constinit thread_local ThreadState* tState = nullptr;
 
 void ReleaseState(void* state) noexcept {
     delete static_cast<ThreadState*>(state);
@@ -50,14 +62,14 @@ const ThreadState* ReadableState() noexcept {
 }  // namespace
 
 char* ThreadContext::TLSLayout::Get() noexcept {
-    return tlsLayout;
+    return ThisThreadsScratch().layout;
 }
 int ThreadContext::TLSLayout::Size() noexcept {
     return kScratchSize;
 }
 
 char* ThreadContext::TLSInternal::Get() noexcept {
-    return tlsInternal;
+    return ThisThreadsScratch().internal;
 }
 int ThreadContext::TLSInternal::Size() noexcept {
     return kScratchSize;
