@@ -1,6 +1,8 @@
 #include "quillet/levels.h"
 
+#include <array>
 #include <cstddef>
+#include <iterator>
 
 #include "pattern/level_names.h"
 
@@ -49,31 +51,20 @@ int NameIndex(int level) noexcept {
     }
 }
 
-// Built together on first use; the runtime makes concurrent first callers wait for it.
+// Built together on first use, from the same texts the layout tokens write; the runtime
+// makes concurrent first callers wait for it.
 const DString* NameConstants() {
-    static const DString names[kNamedLevels] = {
-        DString(StringView_Base<char>("VERBOSE")),   DString(StringView_Base<char>("TRACE")),
-        DString(StringView_Base<char>("DETAIL")),    DString(StringView_Base<char>("DEBUG")),
-        DString(StringView_Base<char>("INFO")),      DString(StringView_Base<char>("NOTICE")),
-        DString(StringView_Base<char>("WARN")),      DString(StringView_Base<char>("ERROR")),
-        DString(StringView_Base<char>("SEVERE")),    DString(StringView_Base<char>("CRITICAL")),
-        DString(StringView_Base<char>("ALERT")),     DString(StringView_Base<char>("FATAL")),
-        DString(StringView_Base<char>("EMERGENCY")), DString(StringView_Base<char>("OFF")),
-    };
-    return names;
+    static const std::array<DString, kNamedLevels> names = [] {
+        static_assert(std::size(Levels::detail::kNameTexts) == kNamedLevels);
+        std::array<DString, kNamedLevels> built;
+        for (int i = 0; i < kNamedLevels; ++i) {
+            const Levels::LevelText& text = Levels::detail::kNameTexts[i];
+            built[static_cast<std::size_t>(i)] = DString(text.text, text.length);
+        }
+        return built;
+    }();
+    return names.data();
 }
-
-template <std::size_t N>
-constexpr Levels::LevelText Text(const char (&name)[N]) noexcept {
-    return {name, static_cast<int>(N - 1)};
-}
-
-// In the order of NameIndex, as the name constants.
-constexpr Levels::LevelText kNameTexts[kNamedLevels] = {
-    Text("VERBOSE"), Text("TRACE"), Text("DETAIL"),    Text("DEBUG"),  Text("INFO"),
-    Text("NOTICE"),  Text("WARN"),  Text("ERROR"),     Text("SEVERE"), Text("CRITICAL"),
-    Text("ALERT"),   Text("FATAL"), Text("EMERGENCY"), Text("OFF"),
-};
 
 struct AcceptedText {
     StringView_Base<char> text;
@@ -95,17 +86,6 @@ namespace Levels {
 const DString* NameOf(int level) noexcept {
     const int index = NameIndex(level);
     return index < 0 ? nullptr : NameConstants() + index;
-}
-
-// The named levels below OFF are the multiples of 10000 from VERBOSE to EMERGENCY, in the
-// order of the table: their index needs no search.
-LevelText NameTextOf(int level) noexcept {
-    static_assert(VERBOSE == 10000 && EMERGENCY == 13 * 10000 && OFF > EMERGENCY);
-    const unsigned step = static_cast<unsigned>(level) / 10000u;
-    if (step - 1u < 13u && static_cast<unsigned>(level) % 10000u == 0u) {
-        return kNameTexts[step - 1u];
-    }
-    return level == OFF ? kNameTexts[kNamedLevels - 1] : LevelText{nullptr, 0};
 }
 
 char LetterOf(int level) noexcept {

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <string_view>
 
 #include "format/bounded_out.h"
 #include "pattern/date_part_tokens.h"
@@ -9,6 +10,7 @@
 #include "pattern/token_text.h"
 #include "pattern/token_writer.h"
 #include "platform/counted_chars.h"
+#include "platform/thread_context_view.h"
 #include "quillet/buffer_formatter.h"
 #include "quillet/levels.h"
 #include "quillet/pattern.h"
@@ -133,17 +135,10 @@ int WriteRepeatedPart(const char* token, int tokenLength, Tokens::DatePart part,
     return 0;
 }
 
-// The seconds ("ss") come first: a layout shows them far more often than the series number.
-QUILLET_OUT_OF_LINE int WriteSeriesOrSecond(const char* token, int tokenLength, char* out,
-                                            int outRemaining, const LoggingEvent& event) {
-    if (tokenLength == 2) {
-        return WriteRepeatedPart(token, tokenLength, Tokens::DatePart::Second, false, out,
-                                 outRemaining, event);
-    }
-    if (Tokens::StartsWith(token, tokenLength, "seriesNo")) {
-        return WriteField(token, tokenLength, 8, "{$}", event.seriesNo, out, outRemaining);
-    }
-    return 0;
+QUILLET_OUT_OF_LINE int WriteSeries(const char* token, int tokenLength, char* out,
+                                    int outRemaining, const LoggingEvent& event) {
+    if (!Tokens::StartsWith(token, tokenLength, "seriesNo")) return 0;
+    return WriteField(token, tokenLength, 8, "{$}", event.seriesNo, out, outRemaining);
 }
 
 // fff ff f over the milliseconds filled with blanks, FFF FF F with zeros; exact lengths only.
@@ -172,9 +167,16 @@ int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaini
     using Tokens::DatePart;
     if (tokenLength <= 0 || outRemaining <= 0) return 0;
     switch (token[0]) {
+        case 'N':
+            // The plain stack top directly; NDC with a spec through the standard tokens.
+            if (Tokens::Is(token, tokenLength, "NDC")) {
+                const std::string_view top = ThreadContextView::StackTop();
+                return Tokens::WriteText(top.data(), static_cast<int>(top.size()), out,
+                                         outRemaining);
+            }
+            return Tokens::StandardToken(token, tokenLength, out, outRemaining);
         case 'P':
         case 'G':
-        case 'N':
             return Tokens::StandardToken(token, tokenLength, out, outRemaining);
         case 't':
             // tab, else thread.
@@ -214,7 +216,10 @@ int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaini
             return WriteRepeatedPart(token, tokenLength, DatePart::Minute, false, out, outRemaining,
                                      event);
         case 's':
-            return WriteSeriesOrSecond(token, tokenLength, out, outRemaining, event);
+            if (tokenLength == 2 && token[1] == 's') {
+                return Tokens::WriteDatePart(DatePart::Second, 2, out, outRemaining, &event.time);
+            }
+            return WriteSeries(token, tokenLength, out, outRemaining, event);
         default:
             return 0;
     }

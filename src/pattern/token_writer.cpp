@@ -13,7 +13,8 @@ constexpr int kScratchSize = 24;
 
 int Emit(const char* text, int length, char* out, int outRemaining) noexcept {
     if (outRemaining <= 0) return 0;
-    const int count = length < outRemaining - 1 ? length : outRemaining - 1;
+    int count = length < outRemaining - 1 ? length : outRemaining - 1;
+    if (count < 0) count = 0;
     if (count > 0) CopyCharacters(out, text, count);
     out[count] = '\0';
     return count;
@@ -52,7 +53,7 @@ bool WriteSmall(int value, int width, bool zeroFill, char* out, int outRemaining
 
 }  // namespace
 
-int WriteText(const char* characters, int length, char* out, int outRemaining) noexcept {
+int WriteAnyText(const char* characters, int length, char* out, int outRemaining) noexcept {
     return Emit(characters, characters ? length : 0, out, outRemaining);
 }
 

@@ -3,14 +3,26 @@
 #include <cstdint>
 #include <cstring>
 
+#include "format/bounded_out.h"
+
 // Direct writers for the fixed formats of the hot tokens (date parts, fractions, the thread
 // id, plain texts). Each writes exactly what the engine writes for the same template, cut at
 // the room left and followed by a NUL inside it, without walking a template. The common
 // cases (small values that fit whole) are inline; the rest goes to the general writers.
 namespace Quillet::Tokens {
 
-// The text as "{$}" writes it.
-int WriteText(const char* characters, int length, char* out, int outRemaining) noexcept;
+// The general form of WriteText: the text cut at the room left.
+int WriteAnyText(const char* characters, int length, char* out, int outRemaining) noexcept;
+
+// The text as "{$}" writes it; a text that fits whole is copied in place.
+inline int WriteText(const char* characters, int length, char* out, int outRemaining) noexcept {
+    if (characters != nullptr && length > 0 && length < outRemaining) {
+        detail::CopyBlock(out, characters, static_cast<std::size_t>(length));
+        out[length] = '\0';
+        return length;
+    }
+    return WriteAnyText(characters, length, out, outRemaining);
+}
 
 // The general form of WriteDecimal and WriteHexZeroFilled.
 int WriteAnyDecimal(int value, int width, bool zeroFill, char* out, int outRemaining) noexcept;
