@@ -14,9 +14,10 @@
 
 namespace Quillet::detail {
 
-// Copies a short block with a few fixed-size moves instead of a library call: literal runs and
-// paddings are mostly a few characters long. Reads and writes stay inside the block.
-inline void CopyBlock(char* dest, const char* source, std::size_t count) noexcept {
+// Copies at most 16 characters with a few fixed-size moves, which never call the library:
+// a caller's fast path that uses only these needs no saved registers. Reads and writes stay
+// inside the block.
+inline void CopyShortBlock(char* dest, const char* source, std::size_t count) noexcept {
     if (count <= 1) {
         if (count == 1) *dest = *source;
     } else if (count < 4) {
@@ -31,24 +32,19 @@ inline void CopyBlock(char* dest, const char* source, std::size_t count) noexcep
         std::memcpy(&tail, source + count - 4, 4);
         std::memcpy(dest, &head, 4);
         std::memcpy(dest + count - 4, &tail, 4);
-    } else if (count <= 16) {
+    } else {
         std::uint64_t head, tail;
         std::memcpy(&head, source, 8);
         std::memcpy(&tail, source + count - 8, 8);
         std::memcpy(dest, &head, 8);
         std::memcpy(dest + count - 8, &tail, 8);
-    } else {
-        std::memcpy(dest, source, count);
     }
 }
 
-inline void FillBlock(char* dest, char character, std::size_t count) noexcept {
+// Fills at most 16 characters the same way.
+inline void FillShortBlock(char* dest, char character, std::size_t count) noexcept {
     if (count <= 1) {
         if (count == 1) *dest = character;
-        return;
-    }
-    if (count > 16) {
-        std::memset(dest, character, count);
         return;
     }
     const std::uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(character);
@@ -64,6 +60,24 @@ inline void FillBlock(char* dest, char character, std::size_t count) noexcept {
         std::memcpy(dest, bytes, 8);
         std::memcpy(dest + count - 8, bytes, 8);
     }
+}
+
+// Copies a block of any length: literal runs and paddings are mostly a few characters long,
+// which the fixed-size moves copy faster than a library call.
+inline void CopyBlock(char* dest, const char* source, std::size_t count) noexcept {
+    if (count > 16) {
+        std::memcpy(dest, source, count);
+        return;
+    }
+    CopyShortBlock(dest, source, count);
+}
+
+inline void FillBlock(char* dest, char character, std::size_t count) noexcept {
+    if (count > 16) {
+        std::memset(dest, character, count);
+        return;
+    }
+    FillShortBlock(dest, character, count);
 }
 
 // The writable part of a caller's buffer. Text goes into [cursor, limit); the byte at `limit`

@@ -79,16 +79,16 @@ int WritePadded(const char* text, int length, int width, bool leftAligned, char*
     return length + pad;
 }
 
-// The name is written in place; a level without a name writes its decimal text, which is
-// what the name would be, with the same spec. The token begins with "level".
-QUILLET_OUT_OF_LINE int WriteLevel(const char* token, int tokenLength, char* out, int outRemaining,
-                                   int level) {
+// A level token that the fast path leaves: the letter ("level:1" and every token beginning
+// with it), a name padded to another width, any other spec through the engine, and a level
+// without a name, which writes its decimal text as the name would be written.
+QUILLET_OUT_OF_LINE int WriteLevelOther(const char* token, int tokenLength, char* out,
+                                        int outRemaining, int level) {
     const Levels::LevelText name = Levels::NameTextOf(level);
     if (tokenLength == 5) {
         return name.text ? Tokens::WriteText(name.text, name.length, out, outRemaining)
                          : Tokens::WriteDecimal(level, 0, false, out, outRemaining);
     }
-    // "level:1" comes first: every token beginning with it gives the letter.
     if (tokenLength >= 7 && token[5] == ':' && token[6] == '1') {
         const char letter = Levels::LetterOf(level);
         return Tokens::WriteText(&letter, 1, out, outRemaining);
@@ -109,6 +109,39 @@ QUILLET_OUT_OF_LINE int WriteLevel(const char* token, int tokenLength, char* out
     BufferFormatter{decimal, decimal, kDecimalSize}.Format("{$}", level);
     const char* text = decimal;
     return WriteField(token, tokenLength, 5, "{$}", text, out, outRemaining);
+}
+
+// The name is written in place, alone or padded to a width of one digit ("level:-8",
+// "level:+8"); the token begins with "level". Level names and such widths need at most 18
+// characters, which fixed-size moves write without a call. Everything else (the letter,
+// other specs, a level without a name, a cut) takes the out-of-line way.
+QUILLET_OUT_OF_LINE int WriteLevel(const char* token, int tokenLength, char* out, int outRemaining,
+                                   int level) {
+    const Levels::LevelText name = Levels::NameTextOf(level);
+    const auto length = static_cast<std::size_t>(name.length);
+    if (name.text != nullptr && tokenLength == 5 && name.length < outRemaining) {
+        detail::CopyShortBlock(out, name.text, length);
+        out[length] = '\0';
+        return name.length;
+    }
+    if (name.text != nullptr && tokenLength == 8 && token[5] == ':' &&
+        (token[6] == '-' || token[6] == '+') && static_cast<unsigned>(token[7] - '0') <= 9u) {
+        const int width = token[7] - '0';
+        const int pad = width > name.length ? width - name.length : 0;
+        if (name.length + pad < outRemaining) {
+            const auto padLength = static_cast<std::size_t>(pad);
+            if (token[6] == '-') {
+                detail::CopyShortBlock(out, name.text, length);
+                detail::FillShortBlock(out + length, ' ', padLength);
+            } else {
+                detail::FillShortBlock(out, ' ', padLength);
+                detail::CopyShortBlock(out + padLength, name.text, length);
+            }
+            out[length + padLength] = '\0';
+            return name.length + pad;
+        }
+    }
+    return WriteLevelOther(token, tokenLength, out, outRemaining, level);
 }
 
 // The token begins with "logger".
@@ -135,8 +168,8 @@ int WriteRepeatedPart(const char* token, int tokenLength, Tokens::DatePart part,
     return 0;
 }
 
-QUILLET_OUT_OF_LINE int WriteSeries(const char* token, int tokenLength, char* out,
-                                    int outRemaining, const LoggingEvent& event) {
+QUILLET_OUT_OF_LINE int WriteSeries(const char* token, int tokenLength, char* out, int outRemaining,
+                                    const LoggingEvent& event) {
     if (!Tokens::StartsWith(token, tokenLength, "seriesNo")) return 0;
     return WriteField(token, tokenLength, 8, "{$}", event.seriesNo, out, outRemaining);
 }
