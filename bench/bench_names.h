@@ -9,6 +9,7 @@ inline constexpr char kPrefixFmt[] = "B1_Prefix_fmt";
 
 inline constexpr char kLayoutOurs[] = "B2_Layout_Quillet";
 inline constexpr char kLayoutSpdlog[] = "B2_Layout_spdlog";
+inline constexpr char kLayoutOursWrapped[] = "B2_Layout_Quillet_TokenHandler";
 
 inline constexpr char kLineOurs[] = "B3_Line_Quillet";
 inline constexpr char kLineWrite[] = "B3_Line_write";

@@ -42,14 +42,35 @@ Quillet::LoggingEvent MakeEvent() {
     return event;
 }
 
-// The caller's way to expand a layout: a handler bound to the event, small enough for
-// std::function to hold without allocating.
+// The caller's way to expand a layout: a lambda bound to the event, handed to Convert
+// directly.
 int ExpandLayout(const char* layout, const Quillet::LoggingEvent& event, char* out, int size) {
     return Quillet::PatternToString::Convert(
         layout, out, size, [&event](const char* token, int length, char* at, int room) {
             return Quillet::Utility::OnToken_Layout(token, length, at, room, event);
         });
 }
+
+// The same expansion with the handler wrapped in a TokenHandler (std::function), as a caller
+// that stores or passes handlers around does; reported beside the direct one.
+int ExpandLayoutWrapped(const char* layout, const Quillet::LoggingEvent& event, char* out,
+                        int size) {
+    const Quillet::TokenHandler handler = [&event](const char* token, int length, char* at,
+                                                   int room) {
+        return Quillet::Utility::OnToken_Layout(token, length, at, room, event);
+    };
+    return Quillet::PatternToString::Convert(layout, out, size, handler);
+}
+
+void RunLayoutOursWrapped(benchmark::State& state) {
+    const Quillet::LoggingEvent event = MakeEvent();
+    char line[kLineSize];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ExpandLayoutWrapped(kLayout, event, line, kLineSize));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(RunLayoutOursWrapped)->Name(kLayoutOursWrapped);
 
 void RunLayoutOurs(benchmark::State& state) {
     const Quillet::LoggingEvent event = MakeEvent();
@@ -114,6 +135,15 @@ bool CheckLayoutOurs(std::string& report) {
     return true;
 }
 const bool checkedOurs = AddOutputCheck({kLayoutOurs, CheckLayoutOurs});
+
+bool CheckLayoutOursWrapped(std::string& report) {
+    char line[kLineSize];
+    const Quillet::LoggingEvent event = MakeEvent();
+    const std::string wrapped(
+        line, static_cast<std::size_t>(ExpandLayoutWrapped(kLayout, event, line, kLineSize)));
+    return SameText(OurLine(), wrapped, report);
+}
+const bool checkedOursWrapped = AddOutputCheck({kLayoutOursWrapped, CheckLayoutOursWrapped});
 
 }  // namespace
 

@@ -77,6 +77,7 @@ void RatioReporter::PrintTable(std::ostream& out) const {
     compare("B1 prefix Format / snprintf", kPrefixOurs, kPrefixSnprintf, 0.25);
     compare("B1 prefix Format / fmt::format_to_n", kPrefixOurs, kPrefixFmt, 0.80);
     compare("B2 layout Convert / spdlog formatter", kLayoutOurs, kLayoutSpdlog, 0.80);
+    compare("B2 same through a TokenHandler / spdlog", kLayoutOursWrapped, kLayoutSpdlog, 0);
     compare("B3 LogLog::Write / raw write(2)", kLineOurs, kLineWrite, 1.15);
     compare("B3 LogLog::Write / spdlog file sink", kLineOurs, kLineSpdlog, 1.00);
 
@@ -116,8 +117,10 @@ void RatioReporter::PrintTable(std::ostream& out) const {
                   "ours", "peer", "ratio", "goal", "result");
     out << header;
     for (const Row& row : rows) {
-        // Only the 8-thread ratio carries the goal; 2 and 4 threads are shown for the trend.
-        if (!row.atMost && row.name.find(" 8 threads") == std::string::npos) {
+        // Only the 8-thread ratio carries the goal; 2 and 4 threads are shown for the trend,
+        // and a row without a goal (0) is shown as a figure only.
+        const bool trend = !row.atMost && row.name.find(" 8 threads") == std::string::npos;
+        if (trend || row.goal == 0) {
             char line[256];
             std::snprintf(line, sizeof line, "%-40s %12s %12s %7.2f\n", row.name.c_str(),
                           row.ours.c_str(), row.peer.c_str(), row.ratio);
