@@ -4,7 +4,7 @@ namespace Quillet::Tokens {
 
 namespace {
 // Plain data, so the thread-local record needs no construction guard.
-constinit thread_local ExpansionState tExpansion;
+constinit thread_local ExpansionState tExpansion{};
 }  // namespace
 
 constinit thread_local ExpansionState* tExpansionAt QUILLET_FAST_THREAD_LOCAL = nullptr;
