@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pattern/level_names.h"
 #include "quillet/levels.h"
 
 #pragma push_macro("ERROR")
@@ -129,6 +130,24 @@ TEST(Levels, ToLogLevelLeavesTheCallersStringAlone) {
     const DString text = Text(" warn ");
     EXPECT_EQ(70000, ToLogLevel(text));
     EXPECT_EQ(" warn ", std::string_view(text));
+}
+
+// The layout tokens take names from a table of their own, found by arithmetic: it must give
+// the very names of the constants, and nothing for every level without one.
+TEST(Levels, LayoutNamesAgreeWithTheNameConstants) {
+    std::vector<int> values = {140000, 150000, 310000, 330000, -10000, 5000, 10001, 129999};
+    for (const Level& level : kScale)
+        values.push_back(level.value);
+    for (int value : values) {
+        const Quillet::Levels::LevelText text = Quillet::Levels::NameTextOf(value);
+        const DString* name = Quillet::Levels::NameOf(value);
+        ASSERT_EQ(name == nullptr, text.text == nullptr) << value;
+        if (name != nullptr) {
+            EXPECT_EQ(std::string_view(*name),
+                      std::string_view(text.text, static_cast<std::size_t>(text.length)))
+                << value;
+        }
+    }
 }
 
 }  // namespace
