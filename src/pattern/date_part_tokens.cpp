@@ -31,18 +31,22 @@ QUILLET_OUT_OF_LINE bool ConvertAnew(ExpansionState& state, Int64 seconds) noexc
     return true;
 }
 
-// Converts anew unless the kept conversion is of `seconds` under the zone setting in force,
-// then writes the part; nothing when the conversion refuses the moment.
-QUILLET_OUT_OF_LINE int WriteAfterRefresh(DatePart part, int width, char* out, int outRemaining,
-                                          Int64 seconds) {
-    ExpansionState& state = ThisThreadsExpansion();
+// The kept conversion serves if the zone setting is still the one it was made under;
+// otherwise the moment is converted anew. False when the conversion refuses the moment.
+bool RefreshLocalTime(ExpansionState& state, Int64 seconds) noexcept {
     LocalTimeCache& cache = state.localTime;
     if (!cache.valid || cache.seconds != seconds || !os::ZoneSettingUnchanged(cache.zone)) {
-        if (!ConvertAnew(state, seconds)) return 0;
-    } else {
-        cache.checkedIn = state.active;
+        return ConvertAnew(state, seconds);
     }
-    return WriteDecimal(cache.parts[static_cast<int>(part)], width, true, out, outRemaining);
+    cache.checkedIn = state.active;
+    return true;
+}
+
+QUILLET_OUT_OF_LINE int WriteAfterRefresh(ExpansionState& state, DatePart part, int width,
+                                          char* out, int outRemaining, Int64 seconds) {
+    if (!RefreshLocalTime(state, seconds)) return 0;
+    return WriteDecimal(state.localTime.parts[static_cast<int>(part)], width, true, out,
+                        outRemaining);
 }
 
 struct DateToken {
@@ -92,20 +96,17 @@ DateToken MatchDateToken(const char* token, int tokenLength) noexcept {
 // The thread's last conversion serves again for the same second, so a layout's date parts
 // and the events of one second convert once. The zone setting is checked once per expansion
 // (every call outside one): a process that changes TZ and calls tzset gets the new zone's
-// time from its next expansion on. A part of the kept conversion needs no call at all, so
-// that path saves no registers; the others take the out-of-line way.
+// time from its next expansion on. The kept conversion needs no call at all, so this path
+// saves no registers; the others take the out-of-line way.
 int WriteDatePart(DatePart part, int width, char* out, int outRemaining, const Int64* time) {
     if (outRemaining <= 0) return 0;
-    // The record's address is known once the thread has expanded a pattern.
-    if (const ExpansionState* state = tExpansionAt) {
-        const LocalTimeCache& cache = state->localTime;
-        if (cache.valid && cache.seconds == *time && state->active != 0 &&
-            cache.checkedIn == state->active) {
-            return WriteDecimal(cache.parts[static_cast<int>(part)], width, true, out,
-                                outRemaining);
-        }
+    ExpansionState& state = ThisThreadsExpansion();
+    const LocalTimeCache& cache = state.localTime;
+    if (cache.valid && cache.seconds == *time && state.active != 0 &&
+        cache.checkedIn == state.active) {
+        return WriteDecimal(cache.parts[static_cast<int>(part)], width, true, out, outRemaining);
     }
-    return WriteAfterRefresh(part, width, out, outRemaining, *time);
+    return WriteAfterRefresh(state, part, width, out, outRemaining, *time);
 }
 
 }  // namespace Quillet::Tokens

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "pattern/pattern_shape.h"
-#include "platform/fast_thread_local.h"
 #include "platform/os.h"
+#include "platform/stable_address.h"
 #include "quillet/types.h"
 
 namespace Quillet::Tokens {
@@ -31,23 +31,19 @@ struct ExpansionState {
     PatternShapes shapes;  // used by outermost expansions only
 };
 
-// The record's address, set on the thread's first expansion: a layout reaches the record once
-// per date token, and the pointer costs one load where the record itself needs a call.
-extern constinit thread_local ExpansionState* tExpansionAt QUILLET_FAST_THREAD_LOCAL;
-
-ExpansionState& LocateThisThreadsExpansion() noexcept;
+// Constant-initialised plain data: a read needs no construction guard. In a shared library
+// finding the record's address is a short call into the loader, though.
+extern constinit thread_local ExpansionState tExpansion;
 
 inline ExpansionState& ThisThreadsExpansion() noexcept {
-    ExpansionState* const state = tExpansionAt;
-    return state != nullptr ? *state : LocateThisThreadsExpansion();
+    return detail::StableAddress(tExpansion);
 }
 
 // Numbers one expansion for its duration: the tokens of one pattern share it, the next
 // expansion gets another. Restores the outer number when a handler expands a pattern itself.
 class ExpansionScope {
   public:
-    explicit ExpansionScope(ExpansionState& state) noexcept
-        : m_state(state), m_outer(state.active) {
+    ExpansionScope() noexcept : m_state(ThisThreadsExpansion()), m_outer(m_state.active) {
         m_state.active = ++m_state.issued;
     }
     ~ExpansionScope() { m_state.active = m_outer; }

@@ -158,7 +158,7 @@ int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern, Output
 template <class Handler>
 int Expand(const char* pattern, char* out, int outSize, Handler& handler) {
     if (outSize <= 0) return 0;
-    const Tokens::ExpansionScope expansion(Tokens::ThisThreadsExpansion());
+    const Tokens::ExpansionScope expansion;
     Output output{out, outSize, 0};
     Tokens::PatternShape* slot = expansion.IsOutermost()
                                      ? &Tokens::ShapeSlotFor(expansion.State().shapes, pattern)

@@ -24,7 +24,6 @@
 #include <string_view>
 #include <type_traits>
 
-#include "platform/fast_thread_local.h"
 #include "platform/os.h"
 #include "platform/thread_exit_handlers.h"
 #include "platform/utf8.h"
@@ -128,8 +127,8 @@ ULong ProcessId() noexcept {
 
 namespace {
 
-// 0 until the thread first asks; no thread has the id 0. Read on every diagnostic line.
-QUILLET_FAST_THREAD_LOCAL thread_local ULong tThreadId = 0;
+// 0 until the thread first asks; no thread has the id 0.
+thread_local ULong tThreadId = 0;
 
 // The child of a fork runs on a thread of its own, whose id differs from the one cached.
 void ForgetThreadId() noexcept {

@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/fast_thread_local.h"
 #include "platform/os.h"
 #include "platform/thread_context_view.h"
 #include "quillet/thread_context.h"
@@ -16,19 +15,8 @@ namespace {
 constexpr int kScratchSize = 4096;
 
 // Plain arrays: no constructor runs, so a thread's first use neither allocates nor fails.
-struct ScratchBuffers {
-    char layout[kScratchSize];
-    char internal[kScratchSize];
-};
-thread_local ScratchBuffers tScratch;
-// Where they lie, for the hot paths that ask on every line: a read of the pointer is one load.
-QUILLET_FAST_THREAD_LOCAL constinit thread_local ScratchBuffers* tScratchAt = nullptr;
-
-ScratchBuffers& ThisThreadsScratch() noexcept {
-    ScratchBuffers* scratch = tScratchAt;
-    if (scratch == nullptr) scratch = tScratchAt = &tScratch;
-    return *scratch;
-}
+thread_local char tlsLayout[kScratchSize];
+thread_local char tlsInternal[kScratchSize];
 
 using ValueMap = std::unordered_map<std::uint64_t, std::string>;
 
@@ -38,7 +26,7 @@ struct ThreadState {
     ValueMap values;
     std::vector<std::string> entries;
 };
-QUILLET_FAST_THREAD_LOCAL constinit thread_local ThreadState* tState = nullptr;
+thread_local ThreadState* tState = nullptr;
 
 void ReleaseState(void* state) noexcept {
     delete static_cast<ThreadState*>(state);
@@ -62,14 +50,14 @@ const ThreadState* ReadableState() noexcept {
 }  // namespace
 
 char* ThreadContext::TLSLayout::Get() noexcept {
-    return ThisThreadsScratch().layout;
+    return tlsLayout;
 }
 int ThreadContext::TLSLayout::Size() noexcept {
     return kScratchSize;
 }
 
 char* ThreadContext::TLSInternal::Get() noexcept {
-    return ThisThreadsScratch().internal;
+    return tlsInternal;
 }
 int ThreadContext::TLSInternal::Size() noexcept {
     return kScratchSize;

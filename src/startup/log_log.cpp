@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "pattern/level_names.h"
-#include "platform/fast_thread_local.h"
 #include "platform/os.h"
+#include "platform/stable_address.h"
 #include "startup/log_line_prefix.h"
 #include "startup/module.h"
 #include "startup/writer_gate.h"
@@ -43,14 +43,6 @@ struct LineState {
     char threadPart[Startup::kThreadPartSize];
 };
 thread_local LineState tLineState;
-// Where it lies: a read of the pointer is one load on every line.
-QUILLET_FAST_THREAD_LOCAL constinit thread_local LineState* tLineStateAt = nullptr;
-
-LineState& ThisThreadsLineState() noexcept {
-    LineState* state = tLineStateAt;
-    if (state == nullptr) state = tLineStateAt = &tLineState;
-    return *state;
-}
 
 // Local time changes only with the second and the zone: convert once per second and thread,
 // and again when the process has changed its time zone.
@@ -72,7 +64,7 @@ void UpdateThread(LineState& state, ULong threadId) noexcept {
 
 // The prefix of a line at `line` (`size` bytes); returns its length.
 int WritePrefix(char* line, int size, char letter) noexcept {
-    LineState& state = ThisThreadsLineState();
+    LineState& state = detail::StableAddress(tLineState);
     Int64 seconds = 0;
     unsigned short milliseconds = 0;
     os::Now(seconds, milliseconds);
