@@ -105,19 +105,6 @@ void ThreadCounts(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(RunLineThreads)->Name(kLineThreads)->Apply(ThreadCounts)->UseRealTime();
 
-// Digits and the thread id vary from line to line; the rest of the line must agree.
-std::string Shape(std::string line) {
-    const std::size_t open = line.find('[');
-    const std::size_t close = line.find(']');
-    if (open != std::string::npos && close != std::string::npos && open < close) {
-        line.replace(open + 1, close - open - 1, "id");
-    }
-    for (char& c : line) {
-        if (std::isdigit(static_cast<unsigned char>(c))) c = '9';
-    }
-    return line;
-}
-
 std::string Printable(std::string line) {
     if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) {
         line.replace(line.size() - 2, 2, "\\r\\n");
@@ -133,6 +120,19 @@ bool CheckLineOurs(std::string& report) {
 const bool checkedOurs = AddOutputCheck({kLineOurs, CheckLineOurs});
 
 #if QUILLET_BENCH_SPDLOG
+// Digits and the thread id vary from line to line; the rest of the line must agree.
+std::string Shape(std::string line) {
+    const std::size_t open = line.find('[');
+    const std::size_t close = line.find(']');
+    if (open != std::string::npos && close != std::string::npos && open < close) {
+        line.replace(open + 1, close - open - 1, "id");
+    }
+    for (char& c : line) {
+        if (std::isdigit(static_cast<unsigned char>(c))) c = '9';
+    }
+    return line;
+}
+
 constexpr char kSpdlogPattern[] = "%L %Y%m%d %H:%M:%S.%e [%t] - %v";
 
 spdlog::logger MakeLogger(const std::string& path) {

@@ -25,9 +25,9 @@ constexpr LevelText Text(const char (&name)[N]) noexcept {
 }
 // VERBOSE to EMERGENCY, then OFF.
 inline constexpr LevelText kNameTexts[] = {
-    Text("VERBOSE"), Text("TRACE"),  Text("DETAIL"), Text("DEBUG"),    Text("INFO"),
-    Text("NOTICE"),  Text("WARN"),   Text("ERROR"),  Text("SEVERE"),   Text("CRITICAL"),
-    Text("ALERT"),   Text("FATAL"),  Text("EMERGENCY"), Text("OFF"),
+    Text("VERBOSE"), Text("TRACE"), Text("DETAIL"),    Text("DEBUG"),  Text("INFO"),
+    Text("NOTICE"),  Text("WARN"),  Text("ERROR"),     Text("SEVERE"), Text("CRITICAL"),
+    Text("ALERT"),   Text("FATAL"), Text("EMERGENCY"), Text("OFF"),
 };
 }  // namespace detail
 
