@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
     bool earlyOk = false;
     char* earlyScratch = nullptr;
     constexpr int kLateThreads = 4;
-    // Every thread stays until all have read, so that no two of them share an address.
-    std::latch allRead(kLateThreads + 1);
+    // Every thread, the main one too, stays until all have read, so that no two of them
+    // can share an address: a thread's record may take the place of an ended thread's.
+    std::latch allRead(kLateThreads + 2);
     // Started before the library is loaded: its static thread-local room is set up late.
     std::thread early([&] {
         std::unique_lock<std::mutex> hold(lock);
@@ -91,11 +92,12 @@ int main(int argc, char** argv) {
             allRead.arrive_and_wait();
         });
     }
+    char* mainScratch = nullptr;
+    const bool mainOk = UseOnThisThread(library, mainScratch);
+    allRead.arrive_and_wait();
     for (std::thread& thread : late)
         thread.join();
     early.join();
-    char* mainScratch = nullptr;
-    const bool mainOk = UseOnThisThread(library, mainScratch);
 
     std::set<char*> distinct(scratch.begin(), scratch.end());
     distinct.insert(earlyScratch);
