@@ -75,6 +75,25 @@ void CompareWithPrint(const char* kindName, std::uint32_t seed) {
     EXPECT_EQ(0, mismatches) << kindName;
 }
 
+// The date parts and fractions: every value of up to four digits, in the widths they take.
+TEST(FormatDifferential, EveryValueOfUpToFourDigitsMatchesPrint) {
+    static char buffer[32];
+    int mismatches = 0;
+    for (int value = 0; value < 10000; ++value) {
+        for (const char* width : {"", "3", "4", "03", "04"}) {
+            int printedCount = 0;
+            const std::string expected =
+                Printed(std::string("%") + width + 'd', 'd', value, &printedCount);
+            BufferFormatter formatter{buffer, buffer, sizeof buffer};
+            const int count = formatter.Format((std::string("{$:d") + width + "}").c_str(), value);
+            if ((expected != buffer || count != printedCount) && ++mismatches <= 10) {
+                ADD_FAILURE() << value << " with width [" << width << "]: [" << buffer << "]";
+            }
+        }
+    }
+    EXPECT_EQ(0, mismatches);
+}
+
 TEST(FormatDifferential, IntMatchesPrint) {
     CompareWithPrint<int>("int", 20240123u);
 }

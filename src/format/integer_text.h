@@ -84,13 +84,18 @@ QUILLET_FORMAT_INLINE void WriteDecimalDigitsExactly(char* end, std::uint32_t va
             std::memcpy(end - 2, kDigitPairs.text + value * 2, 2);
             return;
         case 3:
-            std::memcpy(end - 2, kDigitPairs.text + (value % 100) * 2, 2);
-            end[-3] = static_cast<char>('0' + value / 100);
+        case 4: {
+            // value / 100 as a multiplication, exact below 43699: in this large function the
+            // compiler would otherwise divide.
+            const std::uint32_t high = (value * 5243u) >> 19;
+            std::memcpy(end - 2, kDigitPairs.text + (value - high * 100u) * 2, 2);
+            if (count == 3) {
+                end[-3] = static_cast<char>('0' + high);
+            } else {
+                std::memcpy(end - 4, kDigitPairs.text + high * 2, 2);
+            }
             return;
-        case 4:
-            std::memcpy(end - 2, kDigitPairs.text + (value % 100) * 2, 2);
-            std::memcpy(end - 4, kDigitPairs.text + (value / 100) * 2, 2);
-            return;
+        }
         default:
             for (; count >= 2; count -= 2) {
                 end -= 2;
