@@ -62,31 +62,25 @@ int ExpandLayoutWrapped(const char* layout, const Quillet::LoggingEvent& event, 
     return Quillet::PatternToString::Convert(layout, out, size, handler);
 }
 
-void RunLayoutOursWrapped(benchmark::State& state) {
-    const Quillet::LoggingEvent event = MakeEvent();
-    char line[kLineSize];
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(ExpandLayoutWrapped(kLayout, event, line, kLineSize));
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(RunLayoutOursWrapped)->Name(kLayoutOursWrapped);
+using LayoutExpansion = int (*)(const char*, const Quillet::LoggingEvent&, char*, int);
 
+template <LayoutExpansion Expand>
 void RunLayoutOurs(benchmark::State& state) {
     const Quillet::LoggingEvent event = MakeEvent();
     char line[kLineSize];
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ExpandLayout(kLayout, event, line, kLineSize));
+        benchmark::DoNotOptimize(Expand(kLayout, event, line, kLineSize));
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(RunLayoutOurs)->Name(kLayoutOurs);
+BENCHMARK(RunLayoutOurs<ExpandLayoutWrapped>)->Name(kLayoutOursWrapped);
+BENCHMARK(RunLayoutOurs<ExpandLayout>)->Name(kLayoutOurs);
 
+template <LayoutExpansion Expand = ExpandLayout>
 std::string OurLine() {
     char line[kLineSize];
     const Quillet::LoggingEvent event = MakeEvent();
-    return std::string(line,
-                       static_cast<std::size_t>(ExpandLayout(kLayout, event, line, kLineSize)));
+    return std::string(line, static_cast<std::size_t>(Expand(kLayout, event, line, kLineSize)));
 }
 
 #if QUILLET_BENCH_SPDLOG
@@ -137,11 +131,7 @@ bool CheckLayoutOurs(std::string& report) {
 const bool checkedOurs = AddOutputCheck({kLayoutOurs, CheckLayoutOurs});
 
 bool CheckLayoutOursWrapped(std::string& report) {
-    char line[kLineSize];
-    const Quillet::LoggingEvent event = MakeEvent();
-    const std::string wrapped(
-        line, static_cast<std::size_t>(ExpandLayoutWrapped(kLayout, event, line, kLineSize)));
-    return SameText(OurLine(), wrapped, report);
+    return SameText(OurLine(), OurLine<ExpandLayoutWrapped>(), report);
 }
 const bool checkedOursWrapped = AddOutputCheck({kLayoutOursWrapped, CheckLayoutOursWrapped});
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/log_banners.h"
 #include "support/text_files.h"
 
 #include <cctype>
@@ -29,15 +30,12 @@
 
 namespace {
 
+using quillet_test::kClosingBanner;
+using quillet_test::kOpeningBanner;
 using quillet_test::ReadFile;
 
 namespace fs = std::filesystem;
 using Quillet::LogLog;
-
-const std::string kOpeningBanner =
-    "\r\n* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\r\n\r\n\r\n";
-const std::string kClosingBanner =
-    "\r\n- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -\r\n\r\n\r\n";
 
 // The line prefix: level letter, local date and time to the millisecond, thread id.
 const std::string kPrefixPattern =

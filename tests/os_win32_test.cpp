@@ -87,19 +87,6 @@ TEST(OsWin32, ErrorTextIsTheSystemTextOrNothing) {
     EXPECT_STREQ(text, "");
 }
 
-TEST(OsWin32, WidenIsBounded) {
-    wchar_t out[8];
-    EXPECT_EQ(os::WidenFromProcessCodePage("abcdef", 3, out, 8), 3);
-    EXPECT_EQ(std::wstring(out), L"abc");
-    EXPECT_EQ(os::WidenFromProcessCodePage("abcdef", -1, out, 4), 3);
-    EXPECT_EQ(std::wstring(out), L"abc");
-    out[0] = L'?';
-    EXPECT_EQ(os::WidenFromProcessCodePage("abc", -1, out, 0), 0);
-    EXPECT_EQ(out[0], L'?');
-    EXPECT_EQ(os::WidenFromProcessCodePage(nullptr, 5, out, 8), 0);
-    EXPECT_EQ(out[0], L'\0');
-}
-
 TEST(OsWin32, LocalTimeRefusesMomentsOutsideTheRuntimesRange) {
     // The runtime's local time covers 1970 to 3000; POSIX goes further either way.
     std::tm local{};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/log_banners.h"
 #include "support/text_files.h"
 
 #include <filesystem>
@@ -26,6 +27,8 @@
 
 namespace {
 
+using quillet_test::kClosingBanner;
+using quillet_test::kOpeningBanner;
 using quillet_test::ReadFile;
 using quillet_test::SplitLines;
 using quillet_test::WriteFile;
@@ -37,10 +40,6 @@ using Quillet::gModulePath;
 using Quillet::LogLog;
 using Quillet::Startup::FileVersionInfo;
 
-const std::string kOpeningBanner =
-    "\r\n* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\r\n\r\n\r\n";
-const std::string kClosingBanner =
-    "\r\n- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -\r\n\r\n\r\n";
 // A prefix of a line whose level has no letter.
 const std::string kBlankPrefix = R"(  \d{8} \d{2}:\d{2}:\d{2}\.\d{3} \[[0-9A-F]{5,8}\] - )";
 const std::string kBuildText =

@@ -96,8 +96,9 @@ DateToken MatchDateToken(const char* token, int tokenLength) noexcept {
 // The thread's last conversion serves again for the same second, so a layout's date parts
 // and the events of one second convert once. The zone setting is checked once per expansion
 // (every call outside one): a process that changes TZ and calls tzset gets the new zone's
-// time from its next expansion on. The kept conversion needs no call at all, so this path
-// saves no registers; the others take the out-of-line way.
+// time from its next expansion on. The kept conversion needs no call beyond the record's
+// lookup, which keeps every register, so this path saves none; the others take the
+// out-of-line way.
 int WriteDatePart(DatePart part, int width, char* out, int outRemaining, const Int64* time) {
     if (outRemaining <= 0) return 0;
     ExpansionState& state = ThisThreadsExpansion();

@@ -21,6 +21,7 @@ int main() {
         Quillet::Utility::PatternToFileName("{ProcessName}");
     const std::wstring_view path = expanded;
     std::ofstream name("host-process-name.txt", std::ios::binary);
-    for (wchar_t c : path.substr(path.find_last_of(L"/\\") + 1)) name << static_cast<char>(c);
+    for (wchar_t c : path.substr(path.find_last_of(L"/\\") + 1))
+        name << static_cast<char>(c);
     return report && name ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/log_banners.h"
 #include "support/text_files.h"
 
 #include <cstdio>
@@ -24,6 +25,8 @@
 
 namespace {
 
+using quillet_test::kClosingBanner;
+using quillet_test::kOpeningBanner;
 using quillet_test::ReadFile;
 using quillet_test::SplitLines;
 using quillet_test::WriteFile;
@@ -33,10 +36,6 @@ namespace fs = std::filesystem;
 fs::path gHost;
 std::vector<fs::path> gCompanions;
 
-const std::string kOpeningBanner =
-    "\r\n* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\r\n\r\n\r\n";
-const std::string kClosingBanner =
-    "\r\n- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -\r\n\r\n\r\n";
 const std::string kBlankPrefix = R"(  \d{8} \d{2}:\d{2}:\d{2}\.\d{3} \[[0-9A-F]{5,8}\] - )";
 const std::string kOn = "[Quillet]\nEnableLogLog=1\n";
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/log_banners.h"
 #include "support/text_files.h"
 
 #include <cstdio>
@@ -22,6 +23,8 @@
 
 namespace {
 
+using quillet_test::kClosingBanner;
+using quillet_test::kOpeningBanner;
 using quillet_test::ReadFile;
 using quillet_test::WriteFile;
 
@@ -30,10 +33,6 @@ namespace fs = std::filesystem;
 fs::path gHost;
 std::vector<fs::path> gCompanions;
 
-const std::string kOpeningBanner =
-    "\r\n* * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\r\n\r\n\r\n";
-const std::string kClosingBanner =
-    "\r\n- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -\r\n\r\n\r\n";
 // What follows the prefix of a line (34 characters: level, date, time, thread id).
 constexpr std::size_t kPrefixLength = 34;
 
