@@ -2,6 +2,7 @@
 
 #include "format/bounded_out.h"
 #include "format/conversions.h"
+#include "format/scan_stops.h"
 #include "format/template_group.h"
 
 namespace Quillet {
@@ -71,30 +72,13 @@ GroupStep WriteAnyGroup(char* cursor, char* limit, const char* body, int counter
     return {group.next, out.cursor, counter};
 }
 
-struct LiteralStops {
-    bool stops[256];
-    constexpr LiteralStops() : stops{} {
-        stops[0] = true;
-        stops[static_cast<unsigned char>('{')] = true;
-    }
-};
-constexpr LiteralStops kLiteralStops{};
-
-// Two characters a step: runs are short, and the loop's own cost is most of a run's.
-QUILLET_FORMAT_INLINE const char* FindLiteralEnd(const char* p) noexcept {
-    for (;; p += 2) {
-        if (kLiteralStops.stops[static_cast<unsigned char>(p[0])]) return p;
-        if (kLiteralStops.stops[static_cast<unsigned char>(p[1])]) return p + 1;
-    }
-}
-
 void WriteTemplate(BoundedOut& out, const char* formatTemplate, const FormatArg* args,
                    int count) noexcept {
     int counter = -1;
     const char* p = formatTemplate;
     for (;;) {
         const char* run = p;
-        p = FindLiteralEnd(p);
+        p = detail::FindStop(p, detail::kOpeningBraceStops);
         if (p != run) out.Put(run, static_cast<std::size_t>(p - run));
         if (*p == '\0') return;
         // The shapes of the library's own templates, "{$}" and "{$:spec}", are read here; the

@@ -13,19 +13,20 @@ ShapeRecorder::ShapeRecorder(PatternShape* slot, const char* pattern) noexcept
     m_slot->tailStart = 0;
 }
 
-void ShapeRecorder::Add(const char* token, int tokenLength) noexcept {
-    if (m_slot == nullptr) return;
+bool ShapeRecorder::Add(const char* token, int tokenLength) noexcept {
+    if (m_slot == nullptr) return false;
     const std::ptrdiff_t start = token - m_pattern;
     if (m_slot->tokenCount == PatternShape::kMaxTokens ||
         start + tokenLength > PatternShape::kMaxLength) {
         m_slot = nullptr;
-        return;
+        return false;
     }
     const int runStart = m_slot->tailStart;
     m_slot->tokens[m_slot->tokenCount++] = {
         static_cast<std::uint16_t>(runStart), static_cast<std::uint16_t>(start - 1 - runStart),
         static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(tokenLength)};
     m_slot->tailStart = static_cast<int>(start + tokenLength + 1);
+    return true;
 }
 
 void ShapeRecorder::End(const char* patternEnd, bool lastUnclosed) noexcept {

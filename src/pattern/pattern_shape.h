@@ -45,12 +45,14 @@ inline bool KeepsShapeOf(const PatternShape& shape, const char* pattern) noexcep
     return shape.pattern == pattern && pattern != nullptr && std::strcmp(pattern, shape.text) == 0;
 }
 
-// Records a pattern's shape while it is walked: Begin forgets what the slot held, Add notes
-// each token, End keeps the shape if it fitted.
+// Records a pattern's shape while it is walked: the constructor forgets what the slot held,
+// Add notes each token, End keeps the shape. Add returns false once the pattern has outgrown
+// a shape; the walk then calls neither Add nor End again.
 class ShapeRecorder {
   public:
     ShapeRecorder(PatternShape* slot, const char* pattern) noexcept;
-    void Add(const char* token, int tokenLength) noexcept;
+    bool IsRecording() const noexcept { return m_slot != nullptr; }
+    bool Add(const char* token, int tokenLength) noexcept;
     void End(const char* patternEnd, bool lastUnclosed) noexcept;
 
   private:

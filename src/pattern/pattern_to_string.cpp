@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "format/bounded_out.h"
+#include "format/scan_stops.h"
 #include "pattern/expansion_state.h"
 #include "pattern/pattern_shape.h"
 #include "pattern/token_text.h"
@@ -17,33 +18,6 @@ PatternToString& PatternToString::operator=(PatternToString&&) noexcept {
 }
 
 namespace {
-
-// The scanner's place in the output: `room` counts the bytes still free, the NUL's included,
-// so at most `room` - 1 characters may still be written.
-struct Output {
-    char* at;
-    int room;
-    int count;
-
-    void Advance(int written) noexcept {
-        // A handler's result never moves the scanner past the room it was given.
-        if (written < 0) written = 0;
-        if (written > room - 1) written = room - 1;
-        at += written;
-        room -= written;
-        count += written;
-    }
-
-    // Literal text, cut where the room ends.
-    void CopyRun(const char* run, int length) noexcept {
-        const int fits = length < room - 1 ? length : room - 1;
-        if (fits <= 0) return;
-        detail::CopyBlock(at, run, static_cast<std::size_t>(fits));
-        at += fits;
-        room -= fits;
-        count += fits;
-    }
-};
 
 // A callable passed directly; the template overload has turned a null function into an empty
 // TokenHandler already.
@@ -63,50 +37,6 @@ bool IsEmpty(const DirectHandler&) noexcept {
     return false;
 }
 
-int TextLength(const char* begin, const char* end) noexcept {
-    return static_cast<int>(end - begin);
-}
-
-// Runs and tokens are short: a plain loop beats a library search here.
-const char* FindOrEnd(const char* p, char wanted) noexcept {
-    while (*p != '\0' && *p != wanted)
-        ++p;
-    return p;
-}
-
-// Walks the pattern character by character, noting its shape on the way.
-template <class Handler>
-int ExpandByWalk(const char* pattern, Output& output, Handler& handler,
-                 Tokens::ShapeRecorder recorder) {
-    const char* p = pattern;
-    while (*p != '\0') {
-        if (*p != '{') {
-            const char* runEnd = FindOrEnd(p, '{');
-            output.CopyRun(p, TextLength(p, runEnd));
-            p = runEnd;
-            continue;
-        }
-        const char* token = p + 1;
-        const char* close = FindOrEnd(token, '}');
-        if (IsEmpty(handler)) {
-            *output.at = '\0';
-            throw std::bad_function_call();
-        }
-        const int tokenLength = TextLength(token, close);
-        recorder.Add(token, tokenLength);
-        output.Advance(handler(token, tokenLength, output.at, output.room));
-        if (*close == '\0') {  // an unclosed "{" takes the rest of the pattern as its token
-            recorder.End(close, true);
-            *output.at = '\0';
-            return output.count;
-        }
-        p = close + 1;
-    }
-    recorder.End(p, false);
-    *output.at = '\0';
-    return output.count;
-}
-
 // Literal text at `at`, cut so that the NUL still fits; returns the characters copied.
 inline int CopyRunAt(char* at, int room, const char* run, int length) noexcept {
     const int fits = length < room - 1 ? length : room - 1;
@@ -115,20 +45,61 @@ inline int CopyRunAt(char* at, int room, const char* run, int length) noexcept {
     return fits;
 }
 
+// A handler's result, kept inside the room it was given (`room` counts the NUL's byte too).
+inline int WrittenWithin(int written, int room) noexcept {
+    if (static_cast<unsigned>(written) < static_cast<unsigned>(room)) return written;
+    return written < 0 ? 0 : room - 1;
+}
+
 [[noreturn]] void ThrowForEmptyHandler(char* at) {
     *at = '\0';
     throw std::bad_function_call();
+}
+
+// Walks the pattern character by character, noting its shape on the way. The cursor lives
+// in locals, so that it stays in registers across the handler calls; once the pattern has
+// outgrown a shape, the recorder is no longer called. Out of line: the shape's path is the
+// common one and keeps its registers to itself.
+template <class Handler>
+QUILLET_OUT_OF_LINE int ExpandByWalk(const char* pattern, char* out, int room, Handler& handler,
+                                     Tokens::ShapeRecorder recorder) {
+    char* at = out;
+    bool recording = recorder.IsRecording();
+    const char* p = pattern;
+    for (;;) {
+        const char* run = p;
+        p = detail::FindStop(p, detail::kOpeningBraceStops);
+        const int copied = CopyRunAt(at, room, run, static_cast<int>(p - run));
+        at += copied;
+        room -= copied;
+        if (*p == '\0') break;
+        const char* token = p + 1;
+        const char* close = detail::FindStop(token, detail::kClosingBraceStops);
+        if (IsEmpty(handler)) ThrowForEmptyHandler(at);
+        const int tokenLength = static_cast<int>(close - token);
+        if (recording) recording = recorder.Add(token, tokenLength);
+        const int written = WrittenWithin(handler(token, tokenLength, at, room), room);
+        at += written;
+        room -= written;
+        if (*close == '\0') {  // an unclosed "{" takes the rest of the pattern as its token
+            if (recording) recorder.End(close, true);
+            *at = '\0';
+            return static_cast<int>(at - out);
+        }
+        p = close + 1;
+    }
+    if (recording) recorder.End(p, false);
+    *at = '\0';
+    return static_cast<int>(at - out);
 }
 
 // The same expansion from the pattern's shape: the handler sees the same tokens, in the same
 // order, with the same room. The cursor lives in locals, so that it stays in registers
 // across the handler calls.
 template <class Handler>
-int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern, Output& output,
+int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern, char* out, int room,
                   Handler& handler) {
-    char* const begin = output.at;
-    char* at = begin;
-    int room = output.room;
+    char* at = out;
     const Tokens::PatternShape::Token* token = shape.tokens;
     const Tokens::PatternShape::Token* const end = shape.tokens + shape.tokenCount;
     if (token != end && IsEmpty(handler)) {
@@ -138,11 +109,8 @@ int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern, Output
         const int copied = CopyRunAt(at, room, pattern + token->runStart, token->runLength);
         at += copied;
         room -= copied;
-        int written = handler(pattern + token->start, token->length, at, room);
-        // A handler's result never moves the cursor past the room it was given.
-        if (static_cast<unsigned>(written) >= static_cast<unsigned>(room)) {
-            written = written < 0 ? 0 : room - 1;
-        }
+        const int written =
+            WrittenWithin(handler(pattern + token->start, token->length, at, room), room);
         at += written;
         room -= written;
     }
@@ -150,7 +118,7 @@ int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern, Output
         at += CopyRunAt(at, room, pattern + shape.tailStart, shape.length - shape.tailStart);
     }
     *at = '\0';
-    return static_cast<int>(at - begin);
+    return static_cast<int>(at - out);
 }
 
 // A handler that expands a pattern itself walks it: the shapes serve the outermost
@@ -159,14 +127,13 @@ template <class Handler>
 int Expand(const char* pattern, char* out, int outSize, Handler& handler) {
     if (outSize <= 0) return 0;
     const Tokens::ExpansionScope expansion;
-    Output output{out, outSize, 0};
     Tokens::PatternShape* slot = expansion.IsOutermost()
                                      ? &Tokens::ShapeSlotFor(expansion.State().shapes, pattern)
                                      : nullptr;
     if (slot != nullptr && Tokens::KeepsShapeOf(*slot, pattern)) {
-        return ExpandByShape(*slot, pattern, output, handler);
+        return ExpandByShape(*slot, pattern, out, outSize, handler);
     }
-    return ExpandByWalk(pattern, output, handler, Tokens::ShapeRecorder(slot, pattern));
+    return ExpandByWalk(pattern, out, outSize, handler, Tokens::ShapeRecorder(slot, pattern));
 }
 
 }  // namespace
