@@ -2,8 +2,10 @@
 #include <quillet/thread_context.h>
 
 #include "platform/os.h"
+#include "platform/thread_context_view.h"
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -105,6 +107,42 @@ TEST(ThreadContext, StackPeeksTheTop) {
     EXPECT_EQ(ThreadContext::Stack::Peek(), "");
     ThreadContext::Stack::Clear();
     EXPECT_EQ(ThreadContext::Stack::Peek(), "");
+}
+
+// The layout's view of the stack skips the thread's state while no thread has entries; every
+// way a stack fills or empties, on this thread or another, must keep that count right.
+TEST(ThreadContext, StackTopSeesThisThreadsEntriesWhateverOtherThreadsDo) {
+    using Quillet::ThreadContextView::StackTop;
+    ThreadContext::Stack::Clear();
+    EXPECT_EQ(StackTop(), "");
+    ThreadContext::Stack::Push("mine");
+    EXPECT_EQ(StackTop(), "mine");
+    const std::function<void()> others[] = {
+        [] { ThreadContext::Stack::Push("ends with an entry"); },
+        [] {
+            ThreadContext::Stack::Push("x");
+            ThreadContext::Stack::Pop();
+            ThreadContext::Stack::Pop();
+        },
+        [] {
+            ThreadContext::Stack::Push("x");
+            ThreadContext::Stack::Push("y");
+            ThreadContext::Stack::Clear();
+            ThreadContext::Stack::Clear();
+        },
+        [] { ThreadContext::Stack::Pop(); },
+    };
+    for (const auto& other : others) {
+        OnOtherThread(other);
+        EXPECT_EQ(StackTop(), "mine");
+    }
+    ThreadContext::Stack::Pop();
+    EXPECT_EQ(StackTop(), "");
+    OnOtherThread([] { EXPECT_EQ(StackTop(), ""); });
+    ThreadContext::Stack::Push("again");
+    EXPECT_EQ(StackTop(), "again");
+    ThreadContext::Stack::Clear();
+    EXPECT_EQ(StackTop(), "");
 }
 
 TEST(GlobalContext, SharedByAllThreads) {

@@ -190,6 +190,18 @@ QUILLET_OUT_OF_LINE int WriteFraction(const char* token, int tokenLength, char* 
     return Tokens::WriteDecimal(value, tokenLength, zeroFill, out, outRemaining);
 }
 
+// The plain NDC. Out of line like every other writer, so that the dispatch below saves no
+// registers: each of its cases ends in a jump. The stack is mostly empty: then only the NUL is
+// written, and there is room for it.
+QUILLET_OUT_OF_LINE int WriteStackTop(char* out, int outRemaining) {
+    const std::string_view top = ThreadContextView::StackTop();
+    if (top.empty()) {
+        *out = '\0';
+        return 0;
+    }
+    return Tokens::WriteText(top.data(), static_cast<int>(top.size()), out, outRemaining);
+}
+
 }  // namespace
 
 // The first character decides which family can match, and where two families share it, the
@@ -202,11 +214,7 @@ int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaini
     switch (token[0]) {
         case 'N':
             // The plain stack top directly; NDC with a spec through the standard tokens.
-            if (Tokens::Is(token, tokenLength, "NDC")) {
-                const std::string_view top = ThreadContextView::StackTop();
-                return Tokens::WriteText(top.data(), static_cast<int>(top.size()), out,
-                                         outRemaining);
-            }
+            if (Tokens::Is(token, tokenLength, "NDC")) return WriteStackTop(out, outRemaining);
             return Tokens::StandardToken(token, tokenLength, out, outRemaining);
         case 'P':
         case 'G':

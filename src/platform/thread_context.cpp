@@ -1,3 +1,4 @@
+#include <atomic>
 #include <memory>
 #include <new>
 #include <string>
@@ -28,8 +29,19 @@ struct ThreadState {
 };
 thread_local ThreadState* tState = nullptr;
 
+// How many threads have a non-empty diagnostic stack. While none has, a layout's NDC token
+// knows the answer without reaching its thread's state. A thread that reads this after its
+// own push sees at least its own count, whatever the other threads do.
+std::atomic<int> gStacksInUse{0};
+
+void CountStackEmptied() noexcept {
+    gStacksInUse.fetch_sub(1, std::memory_order_relaxed);
+}
+
 void ReleaseState(void* state) noexcept {
-    delete static_cast<ThreadState*>(state);
+    auto* ended = static_cast<ThreadState*>(state);
+    if (!ended->entries.empty()) CountStackEmptied();
+    delete ended;
 }
 
 ThreadState& WritableState() {
@@ -88,21 +100,29 @@ std::string ThreadContext::Stack::Peek() {
 }
 
 std::string_view ThreadContextView::StackTop() noexcept {
+    if (gStacksInUse.load(std::memory_order_relaxed) == 0) return std::string_view();
     const ThreadState* state = ReadableState();
     return state == nullptr || state->entries.empty() ? std::string_view()
                                                       : std::string_view(state->entries.back());
 }
 
 void ThreadContext::Stack::Push(std::string_view entry) {
-    WritableState().entries.emplace_back(entry);
+    std::vector<std::string>& entries = WritableState().entries;
+    const bool wasEmpty = entries.empty();
+    entries.emplace_back(entry);
+    if (wasEmpty) gStacksInUse.fetch_add(1, std::memory_order_relaxed);
 }
 
 void ThreadContext::Stack::Pop() {
-    if (tState != nullptr && !tState->entries.empty()) tState->entries.pop_back();
+    if (tState == nullptr || tState->entries.empty()) return;
+    tState->entries.pop_back();
+    if (tState->entries.empty()) CountStackEmptied();
 }
 
 void ThreadContext::Stack::Clear() {
-    if (tState != nullptr) tState->entries.clear();
+    if (tState == nullptr || tState->entries.empty()) return;
+    tState->entries.clear();
+    CountStackEmptied();
 }
 
 }  // namespace Quillet
