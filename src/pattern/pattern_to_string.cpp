@@ -95,10 +95,11 @@ QUILLET_OUT_OF_LINE int ExpandByWalk(const char* pattern, char* out, int room, H
 
 // The same expansion from the pattern's shape: the handler sees the same tokens, in the same
 // order, with the same room. The cursor lives in locals, so that it stays in registers
-// across the handler calls.
+// across the handler calls; out of line, so that the caller's expansion record does not
+// take one of the registers that they need.
 template <class Handler>
-int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern, char* out, int room,
-                  Handler& handler) {
+QUILLET_OUT_OF_LINE int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern,
+                                      char* out, int room, Handler& handler) {
     char* at = out;
     const Tokens::PatternShape::Token* token = shape.tokens;
     const Tokens::PatternShape::Token* const end = shape.tokens + shape.tokenCount;
