@@ -137,6 +137,19 @@ TEST(Convert, NullFunctionThrowsAsAnEmptyHandlerDoes) {
     EXPECT_EQ(6, PatternToString::Convert("abc{x}def", out, sizeof out, &CountingFunction));
 }
 
+// A null pattern is the empty one, through either overload and whatever the handler.
+TEST(Convert, NullPatternGivesTheEmptyText) {
+    Recorder recorder;
+    char out[8] = "stale";
+    EXPECT_EQ(0, PatternToString::Convert(nullptr, out, sizeof out, recorder.Handler()));
+    EXPECT_STREQ("", out);
+    std::strcpy(out, "stale");
+    EXPECT_EQ(0, PatternToString::Convert(nullptr, out, sizeof out, &CountingFunction));
+    EXPECT_STREQ("", out);
+    EXPECT_EQ(0, PatternToString::Convert(nullptr, out, sizeof out, TokenHandler()));
+    EXPECT_TRUE(recorder.calls.empty());
+}
+
 TEST(Convert, WorksOnACopyOfTheCallableAsATokenHandlerDoes) {
     int seen = 0;
     auto counting = [calls = 0, &seen](const char*, int, char*, int) mutable {

@@ -8,6 +8,12 @@ namespace Quillet::Tokens {
 ShapeRecorder::ShapeRecorder(PatternShape* slot, const char* pattern) noexcept
     : m_slot(slot), m_pattern(pattern) {
     if (m_slot == nullptr) return;
+    // A pattern too long for a shape is not recorded at all, and the shape that the slot
+    // keeps for another pattern stays.
+    if (strnlen(pattern, PatternShape::kMaxLength + 1) > PatternShape::kMaxLength) {
+        m_slot = nullptr;
+        return;
+    }
     m_slot->pattern = nullptr;
     m_slot->tokenCount = 0;
     m_slot->tailStart = 0;

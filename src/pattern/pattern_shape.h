@@ -45,9 +45,10 @@ inline bool KeepsShapeOf(const PatternShape& shape, const char* pattern) noexcep
     return shape.pattern == pattern && pattern != nullptr && std::strcmp(pattern, shape.text) == 0;
 }
 
-// Records a pattern's shape while it is walked: the constructor forgets what the slot held,
-// Add notes each token, End keeps the shape. Add returns false once the pattern has outgrown
-// a shape; the walk then calls neither Add nor End again.
+// Records a pattern's shape while it is walked: the constructor forgets what the slot held
+// (unless the pattern is too long to be kept), Add notes each token, End keeps the shape.
+// Add returns false once the pattern has outgrown a shape; the walk then calls neither Add
+// nor End again. The pattern must not be null.
 class ShapeRecorder {
   public:
     ShapeRecorder(PatternShape* slot, const char* pattern) noexcept;

@@ -62,7 +62,12 @@ inline int WrittenWithin(int written, int room) noexcept {
 // common one and keeps its registers to itself.
 template <class Handler>
 QUILLET_OUT_OF_LINE int ExpandByWalk(const char* pattern, char* out, int room, Handler& handler,
-                                     Tokens::ShapeRecorder recorder) {
+                                     Tokens::PatternShape* slot) {
+    if (pattern == nullptr) {  // the empty pattern
+        *out = '\0';
+        return 0;
+    }
+    Tokens::ShapeRecorder recorder(slot, pattern);
     char* at = out;
     bool recording = recorder.IsRecording();
     const char* p = pattern;
@@ -134,7 +139,7 @@ int Expand(const char* pattern, char* out, int outSize, Handler& handler) {
     if (slot != nullptr && Tokens::KeepsShapeOf(*slot, pattern)) {
         return ExpandByShape(*slot, pattern, out, outSize, handler);
     }
-    return ExpandByWalk(pattern, out, outSize, handler, Tokens::ShapeRecorder(slot, pattern));
+    return ExpandByWalk(pattern, out, outSize, handler, slot);
 }
 
 }  // namespace
