@@ -1,7 +1,8 @@
 #pragma once
 
 // The kernel and runtime services the library needs, in the library's own terms. Each
-// platform implements them in one file: os_win32.cpp with the real Windows calls, os_posix.cpp
+// platform implements them in one file per concept (paths, threads, files, time, text, errors,
+// version block): os_<concept>_win32.cpp with the real Windows calls, os_<concept>_posix.cpp
 // with the POSIX equivalents. Nothing else in the library includes a platform header.
 
 #include <cstddef>
