@@ -4,9 +4,9 @@
 #include <cwchar>
 #include <string>
 
-#include "levels_time/path_rules.h"
 #include "platform/os.h"
 #include "platform/os_win32_common.h"
+#include "platform/windows_path.h"
 
 namespace Quillet::os {
 
