@@ -55,10 +55,6 @@ int ErrorText(ULong code, char* out, int size) noexcept;
 // is taken before the file is truncated. Returns null on failure.
 std::FILE* OpenDenyWrite(const char* path) noexcept;
 
-// Holds the stream's own lock across several writes, so that they reach the file together.
-void LockStream(std::FILE* stream) noexcept;
-void UnlockStream(std::FILE* stream) noexcept;
-
 // Writes the pieces to the stream's file and flushes, so that they have reached the system
 // when the call returns, with nothing of another thread's between them: one system write on
 // POSIX, which passes by the stream's own buffer (a stream written this way must be written

@@ -30,14 +30,6 @@ std::FILE* OpenDenyWrite(const char* path) noexcept {
     return stream;
 }
 
-void LockStream(std::FILE* stream) noexcept {
-    if (stream) ::flockfile(stream);
-}
-
-void UnlockStream(std::FILE* stream) noexcept {
-    if (stream) ::funlockfile(stream);
-}
-
 void WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {
     if (!stream || !pieces) return;
     iovec vectors[kMaxWritePieces];

@@ -15,14 +15,6 @@ std::FILE* OpenDenyWrite(const char* path) noexcept {
     return _fsopen(path, "wb+", _SH_DENYWR);
 }
 
-void LockStream(std::FILE* stream) noexcept {
-    _lock_file(stream);
-}
-
-void UnlockStream(std::FILE* stream) noexcept {
-    _unlock_file(stream);
-}
-
 void WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {
     if (!stream || !pieces) return;
     _lock_file(stream);
