@@ -101,7 +101,8 @@ QUILLET_API int QUILLET_CALL quillet_user_pattern_convert(const char* pattern, c
                                                           int out_size);
 
 /* "yyyy-MM-dd HH:mm:ss" in local time of a moment in seconds since 1970. A moment beyond the
- * library's range (about 29,000 years either side of 1970) writes nothing. */
+ * library's range (about 29,000 years either side of 1970) writes nothing; one the system
+ * cannot convert (on Windows, before 1970 or after 3000) gives "1900-01-00 00:00:00". */
 QUILLET_API int QUILLET_CALL quillet_to_ymdhms(int64_t seconds, char* out, int out_size);
 
 /* "<Error Code : N (0xH)> = " and the system's text for the code; 0 is the calling thread's
