@@ -21,7 +21,7 @@ inline int CopyOut(std::string_view text, char* out, int outSize) noexcept {
     if (!HasRoom(out, outSize)) return 0;
     const std::size_t room = static_cast<std::size_t>(outSize) - 1;
     const std::size_t count = text.size() < room ? text.size() : room;
-    std::memcpy(out, text.data(), count);
+    if (count > 0) std::memcpy(out, text.data(), count);  // an empty view may hold no pointer
     out[count] = '\0';
     return static_cast<int>(count);
 }
