@@ -4,13 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-// The conversions are inlined into the template walk, so that the output cursor stays in a
-// register instead of being stored and reloaded around every call.
-#if defined(__GNUC__)
-#define QUILLET_FORMAT_INLINE [[gnu::always_inline]] inline
-#else
-#define QUILLET_FORMAT_INLINE inline
-#endif
+#include "format/inlining.h"
 
 namespace Quillet::detail {
 

@@ -14,7 +14,7 @@ using detail::BoundedOut;
 using detail::FormatArg;
 
 // The text of a placeholder without a format spec.
-QUILLET_FORMAT_INLINE void WriteDefaultText(BoundedOut& out, const FormatArg& arg) noexcept {
+QUILLET_FORCE_INLINE void WriteDefaultText(BoundedOut& out, const FormatArg& arg) noexcept {
     switch (arg.kind) {
         case ArgKind::Char:
             out.PutChar(static_cast<char>(arg.bits));
@@ -38,7 +38,7 @@ QUILLET_FORMAT_INLINE void WriteDefaultText(BoundedOut& out, const FormatArg& ar
 
 // The conversion of a placeholder with a format spec; `integer` is the spec as read for an
 // integer kind.
-QUILLET_FORMAT_INLINE void WriteWithSpec(BoundedOut& out, const FormatArg& arg, const char* spec,
+QUILLET_FORCE_INLINE void WriteWithSpec(BoundedOut& out, const FormatArg& arg, const char* spec,
                                          const detail::IntegerSpec& integer) noexcept {
     if (detail::IsIntegerKind(arg.kind)) {
         detail::WriteInteger(out, arg.bits, detail::IsSignedKind(arg.kind), spec, integer);

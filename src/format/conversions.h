@@ -19,7 +19,7 @@ inline void WriteRealAt(BoundedOut& out, double value, const char* spec) noexcep
 
 // The conversion of an integer argument that carries a format spec, read into `parsed`. The
 // print sees the 32 bits; `isSigned` tells how f reads them.
-QUILLET_FORMAT_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
+QUILLET_FORCE_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
                                         const char* spec, const IntegerSpec& parsed) noexcept {
     // The library's own templates use d, X and x: test them before the rest.
     if (parsed.letter == 'd') {
@@ -54,7 +54,7 @@ QUILLET_FORMAT_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, boo
     }
 }
 
-QUILLET_FORMAT_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
+QUILLET_FORCE_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
                                         const char* spec) noexcept {
     IntegerSpec parsed;
     ReadIntegerSpec(spec, parsed);
@@ -80,7 +80,7 @@ inline long long ReadAtoiNumber(const char* text) noexcept {
     return value > INT_MAX ? INT_MAX : value;
 }
 
-QUILLET_FORMAT_INLINE void WriteText(BoundedOut& out, const char* characters, int length,
+QUILLET_FORCE_INLINE void WriteText(BoundedOut& out, const char* characters, int length,
                                      const char* spec) noexcept {
     if (characters == nullptr) {
         out.Put("null", 4);

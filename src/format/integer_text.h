@@ -21,7 +21,7 @@ struct IntegerSpec {
 };
 
 // Reads the letter and up to three digits; returns where the reading stopped.
-QUILLET_FORMAT_INLINE const char* ReadIntegerSpec(const char* spec, IntegerSpec& result) noexcept {
+QUILLET_FORCE_INLINE const char* ReadIntegerSpec(const char* spec, IntegerSpec& result) noexcept {
     result = {spec[0], {0, false}};
     if (spec[0] == '\0' || spec[0] == '}') return spec;
     const char* digits = spec + 1;
@@ -74,7 +74,7 @@ inline void WriteDecimalBackward(char* end, std::uint32_t value) noexcept {
 
 // Writes exactly `count` digits before `end`, zeros ahead of the value's own digits; the value
 // is below 10 to the power `count`. Widths up to 4 take no loop.
-QUILLET_FORMAT_INLINE void WriteDecimalDigitsExactly(char* end, std::uint32_t value,
+QUILLET_FORCE_INLINE void WriteDecimalDigitsExactly(char* end, std::uint32_t value,
                                                      int count) noexcept {
     switch (count) {
         case 1:
@@ -106,7 +106,7 @@ QUILLET_FORMAT_INLINE void WriteDecimalDigitsExactly(char* end, std::uint32_t va
     }
 }
 
-QUILLET_FORMAT_INLINE void WriteHexDigitsExactly(char* end, std::uint32_t value, int count,
+QUILLET_FORCE_INLINE void WriteHexDigitsExactly(char* end, std::uint32_t value, int count,
                                                  const char* alphabet) noexcept {
     for (; count > 0; --count) {
         *--end = alphabet[value & 15u];
@@ -125,7 +125,7 @@ inline void WriteHexBackward(char* end, std::uint32_t value, const char* alphabe
 // sign, or zeros between sign and digits). `writeDigits(end)` puts `digitCount` digits
 // before `end`. A text longer than the room left is cut at the room.
 template <class DigitWriter>
-QUILLET_FORMAT_INLINE void WritePadded(BoundedOut& out, int digitCount, bool negative,
+QUILLET_FORCE_INLINE void WritePadded(BoundedOut& out, int digitCount, bool negative,
                                        const PrintWidth& field, DigitWriter writeDigits) noexcept {
     const int body = digitCount + (negative ? 1 : 0);
     const int pad = field.width > body ? field.width - body : 0;
@@ -158,7 +158,7 @@ QUILLET_FORMAT_INLINE void WritePadded(BoundedOut& out, int digitCount, bool neg
 }
 
 // %d of the 32 bits read as a signed value, or %u of them.
-QUILLET_FORMAT_INLINE void WriteDecimal(BoundedOut& out, std::uint32_t bits, bool asSigned,
+QUILLET_FORCE_INLINE void WriteDecimal(BoundedOut& out, std::uint32_t bits, bool asSigned,
                                         const PrintWidth& field) noexcept {
     const bool negative = asSigned && static_cast<std::int32_t>(bits) < 0;
     const std::uint32_t magnitude = negative ? 0u - bits : bits;
@@ -174,7 +174,7 @@ QUILLET_FORMAT_INLINE void WriteDecimal(BoundedOut& out, std::uint32_t bits, boo
                 [magnitude](char* end) { WriteDecimalBackward(end, magnitude); });
 }
 
-QUILLET_FORMAT_INLINE void WriteHex(BoundedOut& out, std::uint32_t bits, bool upperCase,
+QUILLET_FORCE_INLINE void WriteHex(BoundedOut& out, std::uint32_t bits, bool upperCase,
                                     const PrintWidth& field) noexcept {
     const char* alphabet = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
     if (field.zeroFill && field.width > 0 && field.width <= 8 &&

@@ -4,7 +4,7 @@
 #include "format/bounded_out.h"
 #include "pattern/date_part_tokens.h"
 #include "pattern/expansion_state.h"
-#include "pattern/level_names.h"
+#include "levels_time/level_names.h"
 #include "pattern/standard_tokens.h"
 #include "pattern/tail_template.h"
 #include "pattern/token_text.h"

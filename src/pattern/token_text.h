@@ -7,13 +7,6 @@
 
 // Small helpers shared by the token handlers. A token is read only within its own
 // `tokenLength` characters, so no handler reads past the closing brace or the pattern's NUL.
-// Keeps a function out of line, so that the hot path of its caller need not save what the
-// function's own work would use: the dispatch then jumps straight to the handler it needs.
-#if defined(__GNUC__)
-#define QUILLET_OUT_OF_LINE [[gnu::noinline]]
-#else
-#define QUILLET_OUT_OF_LINE
-#endif
 
 namespace Quillet::Tokens {
 

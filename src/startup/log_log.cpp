@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "pattern/level_names.h"
+#include "levels_time/level_names.h"
 #include "platform/os.h"
 #include "platform/stable_address.h"
 #include "startup/log_line_prefix.h"
