@@ -39,7 +39,7 @@ QUILLET_FORCE_INLINE void WriteDefaultText(BoundedOut& out, const FormatArg& arg
 // The conversion of a placeholder with a format spec; `integer` is the spec as read for an
 // integer kind.
 QUILLET_FORCE_INLINE void WriteWithSpec(BoundedOut& out, const FormatArg& arg, const char* spec,
-                                         const detail::IntegerSpec& integer) noexcept {
+                                        const detail::IntegerSpec& integer) noexcept {
     if (detail::IsIntegerKind(arg.kind)) {
         detail::WriteInteger(out, arg.bits, detail::IsSignedKind(arg.kind), spec, integer);
     } else {
@@ -57,7 +57,7 @@ struct GroupStep {
 // that the walk keeps its own in a register.
 GroupStep WriteAnyGroup(char* cursor, char* limit, const char* body, int counter,
                         const FormatArg* args, int count) noexcept {
-    BoundedOut out{cursor, limit};
+    BoundedOut out{cursor, cursor, limit};
     const detail::TemplateGroup group = detail::ReadGroup(body, counter);
     if (static_cast<unsigned>(group.index) < static_cast<unsigned>(count)) {
         const FormatArg& arg = args[group.index];
@@ -113,9 +113,9 @@ template <class Conversion>
 void AppendAtCursor(BufferFormatter& f, Conversion convert) noexcept {
     const auto used = f.cursor - f.start;
     if (f.capacity <= 0 || used < 0 || used >= f.capacity) return;
-    BoundedOut out{f.cursor, f.start + (f.capacity - 1)};
+    BoundedOut out{f.cursor, f.cursor, f.start + (f.capacity - 1)};
     convert(out);
-    *out.cursor = '\0';
+    out.Finish();
     f.cursor = out.cursor;
 }
 
@@ -125,11 +125,11 @@ int BufferFormatter::FormatList(const char* formatTemplate, const detail::Format
                                 int count) {
     cursor = start;
     if (capacity <= 0) return 0;
-    BoundedOut out{start, start + (capacity - 1)};
+    BoundedOut out = BoundedOut::Over(start, capacity);
     if (formatTemplate != nullptr) WriteTemplate(out, formatTemplate, args, count);
-    *out.cursor = '\0';
+    const int written = out.Finish();
     cursor = out.cursor;
-    return static_cast<int>(out.cursor - start);
+    return written;
 }
 
 // Called on their own, the conversions treat a null spec as an empty one.

@@ -47,6 +47,7 @@ inline int CountHexDigits(std::uint32_t value) noexcept {
     return (32 - std::countl_zero(value | 1u) + 3) / 4;
 }
 
+// The library's one table of digit pairs: "00" to "99".
 struct DigitPairs {
     char text[200];
     constexpr DigitPairs() : text{} {
@@ -75,7 +76,7 @@ inline void WriteDecimalBackward(char* end, std::uint32_t value) noexcept {
 // Writes exactly `count` digits before `end`, zeros ahead of the value's own digits; the value
 // is below 10 to the power `count`. Widths up to 4 take no loop.
 QUILLET_FORCE_INLINE void WriteDecimalDigitsExactly(char* end, std::uint32_t value,
-                                                     int count) noexcept {
+                                                    int count) noexcept {
     switch (count) {
         case 1:
             end[-1] = static_cast<char>('0' + value);
@@ -107,7 +108,7 @@ QUILLET_FORCE_INLINE void WriteDecimalDigitsExactly(char* end, std::uint32_t val
 }
 
 QUILLET_FORCE_INLINE void WriteHexDigitsExactly(char* end, std::uint32_t value, int count,
-                                                 const char* alphabet) noexcept {
+                                                const char* alphabet) noexcept {
     for (; count > 0; --count) {
         *--end = alphabet[value & 15u];
         value >>= 4;
@@ -125,8 +126,9 @@ inline void WriteHexBackward(char* end, std::uint32_t value, const char* alphabe
 // sign, or zeros between sign and digits). `writeDigits(end)` puts `digitCount` digits
 // before `end`. A text longer than the room left is cut at the room.
 template <class DigitWriter>
-QUILLET_FORCE_INLINE void WritePadded(BoundedOut& out, int digitCount, bool negative,
-                                       const PrintWidth& field, DigitWriter writeDigits) noexcept {
+QUILLET_FORCE_INLINE void PutNumberPadded(BoundedOut& out, int digitCount, bool negative,
+                                          const PrintWidth& field,
+                                          DigitWriter writeDigits) noexcept {
     const int body = digitCount + (negative ? 1 : 0);
     const int pad = field.width > body ? field.width - body : 0;
     const auto total = static_cast<std::size_t>(body + pad);
@@ -159,7 +161,7 @@ QUILLET_FORCE_INLINE void WritePadded(BoundedOut& out, int digitCount, bool nega
 
 // %d of the 32 bits read as a signed value, or %u of them.
 QUILLET_FORCE_INLINE void WriteDecimal(BoundedOut& out, std::uint32_t bits, bool asSigned,
-                                        const PrintWidth& field) noexcept {
+                                       const PrintWidth& field) noexcept {
     const bool negative = asSigned && static_cast<std::int32_t>(bits) < 0;
     const std::uint32_t magnitude = negative ? 0u - bits : bits;
     // The common "d02", "d04": zero fill that the value does not outgrow.
@@ -170,12 +172,12 @@ QUILLET_FORCE_INLINE void WriteDecimal(BoundedOut& out, std::uint32_t bits, bool
         WriteDecimalDigitsExactly(out.cursor, magnitude, field.width);
         return;
     }
-    WritePadded(out, CountDecimalDigits(magnitude), negative, field,
-                [magnitude](char* end) { WriteDecimalBackward(end, magnitude); });
+    PutNumberPadded(out, CountDecimalDigits(magnitude), negative, field,
+                    [magnitude](char* end) { WriteDecimalBackward(end, magnitude); });
 }
 
 QUILLET_FORCE_INLINE void WriteHex(BoundedOut& out, std::uint32_t bits, bool upperCase,
-                                    const PrintWidth& field) noexcept {
+                                   const PrintWidth& field) noexcept {
     const char* alphabet = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
     if (field.zeroFill && field.width > 0 && field.width <= 8 &&
         (static_cast<std::uint64_t>(bits) >> (4 * field.width)) == 0 &&
@@ -184,8 +186,26 @@ QUILLET_FORCE_INLINE void WriteHex(BoundedOut& out, std::uint32_t bits, bool upp
         WriteHexDigitsExactly(out.cursor, bits, field.width, alphabet);
         return;
     }
-    WritePadded(out, CountHexDigits(bits), false, field,
-                [bits, alphabet](char* end) { WriteHexBackward(end, bits, alphabet); });
+    PutNumberPadded(out, CountHexDigits(bits), false, field,
+                    [bits, alphabet](char* end) { WriteHexBackward(end, bits, alphabet); });
+}
+
+// The direct writers of the token handlers and the diagnostic prefix, into a caller's buffer
+// of `size` bytes, cut at its room and NUL-terminated (see BoundedOut): `value` as printf's
+// "%d", "%Wd" or "%0Wd" writes it, and as "%0WX". They are the engine's conversions for
+// "{$:dW}" and "{$:XW}", so they equal the engine by construction and printf by
+// format_differential_test and TokenWriters.EqualPrintfAndStayInsideTheRoom.
+inline int WriteDecimalWithin(int value, int width, bool zeroFill, char* buffer,
+                              int size) noexcept {
+    return WriteWithin(buffer, size, [&](BoundedOut& out) {
+        WriteDecimal(out, static_cast<std::uint32_t>(value), true, {width, zeroFill});
+    });
+}
+
+inline int WriteHexWithin(std::uint32_t value, int width, char* buffer, int size) noexcept {
+    return WriteWithin(buffer, size, [&](BoundedOut& out) {
+        WriteHex(out, value, true, {width, true});
+    });
 }
 
 }  // namespace Quillet::detail

@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "format/bounded_out.h"
+#include "format/inlining.h"
 #include "format/scan_stops.h"
 #include "pattern/expansion_state.h"
 #include "pattern/pattern_shape.h"
-#include "pattern/token_text.h"
 
 namespace Quillet {
 
