@@ -197,15 +197,17 @@ QUILLET_FORCE_INLINE void WriteHex(BoundedOut& out, std::uint32_t bits, bool upp
 // format_differential_test and TokenWriters.EqualPrintfAndStayInsideTheRoom.
 inline int WriteDecimalWithin(int value, int width, bool zeroFill, char* buffer,
                               int size) noexcept {
-    return WriteWithin(buffer, size, [&](BoundedOut& out) {
-        WriteDecimal(out, static_cast<std::uint32_t>(value), true, {width, zeroFill});
-    });
+    if (size <= 0) return 0;
+    BoundedOut out = BoundedOut::Over(buffer, size);
+    WriteDecimal(out, static_cast<std::uint32_t>(value), true, {width, zeroFill});
+    return out.Finish();
 }
 
 inline int WriteHexWithin(std::uint32_t value, int width, char* buffer, int size) noexcept {
-    return WriteWithin(buffer, size, [&](BoundedOut& out) {
-        WriteHex(out, value, true, {width, true});
-    });
+    if (size <= 0) return 0;
+    BoundedOut out = BoundedOut::Over(buffer, size);
+    WriteHex(out, value, true, {width, true});
+    return out.Finish();
 }
 
 }  // namespace Quillet::detail

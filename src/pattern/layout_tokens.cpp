@@ -61,13 +61,14 @@ QUILLET_OUT_OF_LINE int WriteUnnamedLevel(const char* tail, int tailLength, char
 
 }  // namespace
 
-int WriteThread(const char* tail, int tailLength, char* out, int outRemaining,
-                const LoggingEvent& event) {
+QUILLET_OUT_OF_LINE int WriteThread(const char* tail, int tailLength, char* out, int outRemaining,
+                                    const LoggingEvent& event) {
     if (tailLength == 0) return detail::WriteHexWithin(event.threadId, 4, out, outRemaining);
     return WriteField(tail, tailLength, "{$:X04}", event.threadId, out, outRemaining);
 }
 
-int WriteLevelLetter(const char*, int, char* out, int outRemaining, const LoggingEvent& event) {
+QUILLET_OUT_OF_LINE int WriteLevelLetter(const char*, int, char* out, int outRemaining,
+                                         const LoggingEvent& event) {
     const char letter = Levels::LetterOf(event.level);
     return detail::WriteWithin(out, outRemaining,
                                [letter](detail::BoundedOut& o) { o.PutChar(letter); });
@@ -76,8 +77,8 @@ int WriteLevelLetter(const char*, int, char* out, int outRemaining, const Loggin
 // A name alone or with a simple width is padded here, by the engine's own PutPadded, so both
 // ways write the same; the docs examples and Layout.ThreadLevelLoggerAndSeriesNumber hold
 // them to the engine's output. Any other tail goes through the engine.
-int WriteLevel(const char* tail, int tailLength, char* out, int outRemaining,
-               const LoggingEvent& event) {
+QUILLET_OUT_OF_LINE int WriteLevel(const char* tail, int tailLength, char* out, int outRemaining,
+                                   const LoggingEvent& event) {
     const Levels::LevelText name = Levels::NameTextOf(event.level);
     if (name.text == nullptr) {
         return WriteUnnamedLevel(tail, tailLength, out, outRemaining, event.level);
@@ -93,8 +94,8 @@ int WriteLevel(const char* tail, int tailLength, char* out, int outRemaining,
     return WriteField(tail, tailLength, "{$}", text, out, outRemaining);
 }
 
-int WriteLogger(const char* tail, int tailLength, char* out, int outRemaining,
-                const LoggingEvent& event) {
+QUILLET_OUT_OF_LINE int WriteLogger(const char* tail, int tailLength, char* out, int outRemaining,
+                                    const LoggingEvent& event) {
     if (tailLength == 0) {
         const std::string_view name = event.loggerName.View();
         return detail::WriteWithin(
@@ -103,12 +104,13 @@ int WriteLogger(const char* tail, int tailLength, char* out, int outRemaining,
     return WriteField(tail, tailLength, "{$}", event.loggerName, out, outRemaining);
 }
 
-int WriteSeries(const char* tail, int tailLength, char* out, int outRemaining,
-                const LoggingEvent& event) {
+QUILLET_OUT_OF_LINE int WriteSeries(const char* tail, int tailLength, char* out, int outRemaining,
+                                    const LoggingEvent& event) {
     return WriteField(tail, tailLength, "{$}", event.seriesNo, out, outRemaining);
 }
 
-int WriteFraction(int value, int width, bool zeroFill, char* out, int outRemaining) {
+QUILLET_OUT_OF_LINE int WriteFraction(int value, int width, bool zeroFill, char* out,
+                                      int outRemaining) {
     return detail::WriteDecimalWithin(value, width, zeroFill, out, outRemaining);
 }
 

@@ -23,25 +23,27 @@ bool ContextKey(const char* tail, int tailLength, std::string_view& key) {
     return true;
 }
 
-int WriteValue(std::string_view text, char* out, int outRemaining) {
+QUILLET_OUT_OF_LINE int WriteValue(std::string_view text, char* out, int outRemaining) {
     return detail::WriteWithin(out, outRemaining,
                                [text](detail::BoundedOut& o) { o.Put(text.data(), text.size()); });
 }
 
 }  // namespace
 
-int WriteProcessId(const char*, int, char* out, int outRemaining) {
+QUILLET_OUT_OF_LINE int WriteProcessId(const char*, int, char* out, int outRemaining) {
     BufferFormatter formatter{out, out, outRemaining};
     return formatter.Format("{$}", os::ProcessId());
 }
 
-int WriteGlobalValue(const char* tail, int tailLength, char* out, int outRemaining) {
+QUILLET_OUT_OF_LINE int WriteGlobalValue(const char* tail, int tailLength, char* out,
+                                         int outRemaining) {
     std::string_view key;
     if (!ContextKey(tail, tailLength, key)) return 0;
     return WriteValue(GlobalContext::Map::Get(KeyHash(key)), out, outRemaining);
 }
 
-int WriteThreadValue(const char* tail, int tailLength, char* out, int outRemaining) {
+QUILLET_OUT_OF_LINE int WriteThreadValue(const char* tail, int tailLength, char* out,
+                                         int outRemaining) {
     std::string_view key;
     if (!ContextKey(tail, tailLength, key)) return 0;
     return WriteValue(ThreadContext::Map::Get(KeyHash(key)), out, outRemaining);
@@ -49,7 +51,8 @@ int WriteThreadValue(const char* tail, int tailLength, char* out, int outRemaini
 
 // The plain top is written directly; the stack is mostly empty, and then the thread's state
 // is not reached at all. A tail goes to the engine as a format spec.
-int WriteStackTop(const char* tail, int tailLength, char* out, int outRemaining) {
+QUILLET_OUT_OF_LINE int WriteStackTop(const char* tail, int tailLength, char* out,
+                                      int outRemaining) {
     if (tailLength == 0) return WriteValue(ThreadContextView::StackTop(), out, outRemaining);
     const SpecTemplate spec(tail, tailLength);
     if (!spec.IsUsable()) return 0;
@@ -59,7 +62,7 @@ int WriteStackTop(const char* tail, int tailLength, char* out, int outRemaining)
 
 // Without room for the tab the buffer is left as it was, not even a NUL written
 // (StandardTokensDirect.WriteNothingWithoutRoom).
-int WriteTab(const char*, int, char* out, int outRemaining) {
+QUILLET_OUT_OF_LINE int WriteTab(const char*, int, char* out, int outRemaining) {
     if (outRemaining < 2) return 0;
     return WriteValue("\t", out, outRemaining);
 }

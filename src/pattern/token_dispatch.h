@@ -57,11 +57,6 @@ constexpr bool HasRowsBeginningWith(unsigned char first) noexcept {
     return false;
 }
 
-template <class... Families>
-constexpr bool AnyHasRowsBeginningWith([[maybe_unused]] unsigned char first) noexcept {
-    return (HasRowsBeginningWith<Families>(first) || ...);
-}
-
 // The name's characters behind the first, which the switch has compared.
 template <class Family, std::size_t I, std::size_t... K>
 QUILLET_FORCE_INLINE bool SameRest(const char* token, std::index_sequence<K...>) noexcept {
@@ -76,52 +71,77 @@ QUILLET_FORCE_INLINE bool RowMatches(const char* token, int length) noexcept {
     return SameRest<Family, I>(token, std::make_index_sequence<row.name.size() - 1>{});
 }
 
-template <unsigned char First, class Family, std::size_t I>
-QUILLET_FORCE_INLINE bool TryRow(const TokenCall& call, int& written) {
+template <unsigned char First, int kNone, class Family, class... Rest>
+QUILLET_FORCE_INLINE int TryFamilies(const TokenCall& call);
+
+// Whether one token can match both rows: the test that lets a matched row's writer be the
+// last call of its case.
+template <class RowA, class RowB>
+constexpr bool CanBothMatch(const RowA& a, const RowB& b) noexcept {
+    if (a.match == Match::Exactly && b.match == Match::Exactly) return a.name == b.name;
+    if (a.match == Match::Leading && b.match == Match::Leading) {
+        return a.name.starts_with(b.name) || b.name.starts_with(a.name);
+    }
+    return a.match == Match::Exactly ? a.name.starts_with(b.name) : b.name.starts_with(a.name);
+}
+
+template <class Family, std::size_t I, class... Rest>
+constexpr bool CanMatchInLaterFamilies() noexcept {
+    bool can = false;
+    (
+        [&] {
+            for (const auto& later : Rest::kRows)
+                can = can || CanBothMatch(Family::kRows[I], later);
+        }(),
+        ...);
+    return can;
+}
+
+template <unsigned char First, int kNone, class Family, std::size_t I, class... Rest>
+QUILLET_FORCE_INLINE bool TryRow(const TokenCall& call, int& result) {
     if constexpr (static_cast<unsigned char>(Family::kRows[I].name[0]) != First) {
         return false;
     } else {
         if (!RowMatches<Family, I>(call.token, call.length)) return false;
         constexpr int nameLength = static_cast<int>(Family::kRows[I].name.size());
-        written =
+        const int written =
             Family::template Write<I>(call, call.token + nameLength, call.length - nameLength);
+        if constexpr (Family::kMatchIsFinal) {
+            result = written;
+        } else if constexpr (CanMatchInLaterFamilies<Family, I, Rest...>()) {
+            result = written > 0 ? written : TryFamilies<First, kNone, Rest...>(call);
+        } else if constexpr (kNone == 0) {
+            result = written;
+        } else {
+            result = written > 0 ? written : kNone;
+        }
         return true;
     }
 }
 
-// Within a family the first row that matches writes the token.
-template <unsigned char First, class Family, std::size_t... I>
-QUILLET_FORCE_INLINE bool WriteFirstMatch(const TokenCall& call, int& written,
+// Within a family the first row that matches writes the token; the next family is tried
+// only when that row wrote nothing, its family's match is not final, and a row of a later
+// family can match the same token. No two rows of different families can today, so every
+// case ends in its writer's call.
+template <unsigned char First, int kNone, class Family, class... Rest, std::size_t... I>
+QUILLET_FORCE_INLINE bool WriteFirstMatch(const TokenCall& call, int& result,
                                           std::index_sequence<I...>) {
-    return (TryRow<First, Family, I>(call, written) || ...);
+    return (TryRow<First, kNone, Family, I, Rest...>(call, result) || ...);
 }
 
-// The families are tried in order; the next one only when the matching row wrote nothing,
-// unless its family's match is final. The last family with rows for `First` returns its
-// writer's result directly, so that the case ends in a tail call.
 template <unsigned char First, int kNone, class Family, class... Rest>
 QUILLET_FORCE_INLINE int TryFamilies(const TokenCall& call) {
-    if constexpr (!HasRowsBeginningWith<Family>(First)) {
-        if constexpr (sizeof...(Rest) == 0) {
-            return kNone;
-        } else {
-            return TryFamilies<First, kNone, Rest...>(call);
+    if constexpr (HasRowsBeginningWith<Family>(First)) {
+        int result = kNone;
+        if (WriteFirstMatch<First, kNone, Family, Rest...>(
+                call, result, std::make_index_sequence<std::size(Family::kRows)>{})) {
+            return result;
         }
+    }
+    if constexpr (sizeof...(Rest) == 0) {
+        return kNone;
     } else {
-        int written = 0;
-        const bool matched = WriteFirstMatch<First, Family>(
-            call, written, std::make_index_sequence<std::size(Family::kRows)>{});
-        if constexpr (!AnyHasRowsBeginningWith<Rest...>(First)) {
-            if (!matched) return kNone;
-            if constexpr (Family::kMatchIsFinal || kNone == 0) {
-                return written;
-            } else {
-                return written > 0 ? written : kNone;
-            }
-        } else {
-            if (matched && (Family::kMatchIsFinal || written > 0)) return written;
-            return TryFamilies<First, kNone, Rest...>(call);
-        }
+        return TryFamilies<First, kNone, Rest...>(call);
     }
 }
 
@@ -141,11 +161,12 @@ QUILLET_FORCE_INLINE int Dispatch(const TokenCall& call) {
 #define QUILLET_TOKEN_CASES_16(c)                                                                \
     QUILLET_TOKEN_CASE(c + 0)                                                                    \
     QUILLET_TOKEN_CASE(c + 1)                                                                    \
-    QUILLET_TOKEN_CASE(c + 2) QUILLET_TOKEN_CASE(c + 3) QUILLET_TOKEN_CASE(c + 4)                \
-        QUILLET_TOKEN_CASE(c + 5) QUILLET_TOKEN_CASE(c + 6) QUILLET_TOKEN_CASE(c + 7)            \
-            QUILLET_TOKEN_CASE(c + 8) QUILLET_TOKEN_CASE(c + 9) QUILLET_TOKEN_CASE(c + 10)       \
-                QUILLET_TOKEN_CASE(c + 11) QUILLET_TOKEN_CASE(c + 12) QUILLET_TOKEN_CASE(c + 13) \
-                    QUILLET_TOKEN_CASE(c + 14) QUILLET_TOKEN_CASE(c + 15)
+    QUILLET_TOKEN_CASE(c + 2)                                                                    \
+    QUILLET_TOKEN_CASE(c + 3) QUILLET_TOKEN_CASE(c + 4) QUILLET_TOKEN_CASE(c + 5)                \
+        QUILLET_TOKEN_CASE(c + 6) QUILLET_TOKEN_CASE(c + 7) QUILLET_TOKEN_CASE(c + 8)            \
+            QUILLET_TOKEN_CASE(c + 9) QUILLET_TOKEN_CASE(c + 10) QUILLET_TOKEN_CASE(c + 11)      \
+                QUILLET_TOKEN_CASE(c + 12) QUILLET_TOKEN_CASE(c + 13) QUILLET_TOKEN_CASE(c + 14) \
+                    QUILLET_TOKEN_CASE(c + 15)
     static_assert(dispatch::kFirstCase == 32 && dispatch::kLastCase == 127);
     switch (static_cast<unsigned char>(call.token[0])) {
         QUILLET_TOKEN_CASES_16(32)
