@@ -8,9 +8,8 @@
 
 namespace Quillet::detail {
 
-// Copies at most 16 characters with a few fixed-size moves, which never call the library:
-// a caller's fast path that uses only these needs no saved registers. Reads and writes stay
-// inside the block.
+// Copies at most 16 characters with a few fixed-size moves, which never call the library
+// (literal runs and names are short: B1 and B2). Reads and writes stay inside the block.
 inline void CopyShortBlock(char* dest, const char* source, std::size_t count) noexcept {
     if (count <= 1) {
         if (count == 1) *dest = *source;

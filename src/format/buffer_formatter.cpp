@@ -53,8 +53,9 @@ struct GroupStep {
     int counter;
 };
 
-// Any group that is not "{$}" or "{$:...}". The output cursor goes in and out by value, so
-// that the walk keeps its own in a register.
+// Any group that is not "{$}" or "{$:...}": the general path beside the walk's two shapes
+// (format_template_test holds them to the same rules). The output cursor goes in and out by
+// value, which moved B1's prefix figure.
 GroupStep WriteAnyGroup(char* cursor, char* limit, const char* body, int counter,
                         const FormatArg* args, int count) noexcept {
     BoundedOut out{cursor, cursor, limit};

@@ -9,8 +9,8 @@ namespace {
 
 using Times::LocalTimeCache;
 
-int WritePart(const LocalTimeCache& cache, Times::DatePart part, int width, char* out,
-              int outRemaining) noexcept {
+QUILLET_FORCE_INLINE int WritePart(const LocalTimeCache& cache, Times::DatePart part, int width,
+                                   char* out, int outRemaining) noexcept {
     return detail::WriteDecimalWithin(cache.parts[static_cast<int>(part)], width, true, out,
                                       outRemaining);
 }

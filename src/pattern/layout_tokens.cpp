@@ -74,15 +74,14 @@ QUILLET_OUT_OF_LINE int WriteLevelLetter(const char*, int, char* out, int outRem
                                [letter](detail::BoundedOut& o) { o.PutChar(letter); });
 }
 
-// A name alone or with a simple width is padded here, by the engine's own PutPadded, so both
-// ways write the same; the docs examples and Layout.ThreadLevelLoggerAndSeriesNumber hold
-// them to the engine's output. Any other tail goes through the engine.
-QUILLET_OUT_OF_LINE int WriteLevel(const char* tail, int tailLength, char* out, int outRemaining,
-                                   const LoggingEvent& event) {
-    const Levels::LevelText name = Levels::NameTextOf(event.level);
-    if (name.text == nullptr) {
-        return WriteUnnamedLevel(tail, tailLength, out, outRemaining, event.level);
-    }
+namespace {
+
+// The general path of WriteLevel, for every tail and room. A name alone or with a simple
+// width is padded by the engine's own PutPadded; any other tail goes through the engine.
+QUILLET_OUT_OF_LINE int WriteLevelAnyTail(const char* tail, int tailLength, char* out,
+                                          int outRemaining, int level) {
+    const Levels::LevelText name = Levels::NameTextOf(level);
+    if (name.text == nullptr) return WriteUnnamedLevel(tail, tailLength, out, outRemaining, level);
     int width = 0;
     bool leftAligned = false;
     if (tailLength == 0 || ReadSimpleWidth(tail, tailLength, width, leftAligned)) {
@@ -92,6 +91,41 @@ QUILLET_OUT_OF_LINE int WriteLevel(const char* tail, int tailLength, char* out, 
     }
     const char* text = name.text;
     return WriteField(tail, tailLength, "{$}", text, out, outRemaining);
+}
+
+}  // namespace
+
+// The fast path beside WriteLevelAnyTail: a name alone, or padded to a width of one digit
+// (":-8", ":+8"), that fits whole, written with fixed-size moves (level names and such widths
+// need at most 18 characters). Layout.StaysInsideEveryBufferSize, which expands "{level:-8}"
+// at every room, and the docs examples hold the two paths to the same text.
+QUILLET_OUT_OF_LINE int WriteLevel(const char* tail, int tailLength, char* out, int outRemaining,
+                                   const LoggingEvent& event) {
+    const Levels::LevelText name = Levels::NameTextOf(event.level);
+    const auto length = static_cast<std::size_t>(name.length);
+    if (name.text != nullptr && tailLength == 0 && name.length < outRemaining) {
+        detail::CopyShortBlock(out, name.text, length);
+        out[length] = '\0';
+        return name.length;
+    }
+    if (name.text != nullptr && tailLength == 3 && tail[0] == ':' &&
+        (tail[1] == '-' || tail[1] == '+') && static_cast<unsigned>(tail[2] - '0') <= 9u) {
+        const int width = tail[2] - '0';
+        const int pad = width > name.length ? width - name.length : 0;
+        if (name.length + pad < outRemaining) {
+            const auto padLength = static_cast<std::size_t>(pad);
+            if (tail[1] == '-') {
+                detail::CopyShortBlock(out, name.text, length);
+                detail::FillShortBlock(out + length, ' ', padLength);
+            } else {
+                detail::FillShortBlock(out, ' ', padLength);
+                detail::CopyShortBlock(out + padLength, name.text, length);
+            }
+            out[length + padLength] = '\0';
+            return name.length + pad;
+        }
+    }
+    return WriteLevelAnyTail(tail, tailLength, out, outRemaining, event.level);
 }
 
 QUILLET_OUT_OF_LINE int WriteLogger(const char* tail, int tailLength, char* out, int outRemaining,

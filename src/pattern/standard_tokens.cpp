@@ -23,7 +23,7 @@ bool ContextKey(const char* tail, int tailLength, std::string_view& key) {
     return true;
 }
 
-QUILLET_OUT_OF_LINE int WriteValue(std::string_view text, char* out, int outRemaining) {
+int WriteValue(std::string_view text, char* out, int outRemaining) {
     return detail::WriteWithin(out, outRemaining,
                                [text](detail::BoundedOut& o) { o.Put(text.data(), text.size()); });
 }
@@ -49,15 +49,24 @@ QUILLET_OUT_OF_LINE int WriteThreadValue(const char* tail, int tailLength, char*
     return WriteValue(ThreadContext::Map::Get(KeyHash(key)), out, outRemaining);
 }
 
-// The plain top is written directly; the stack is mostly empty, and then the thread's state
-// is not reached at all. A tail goes to the engine as a format spec.
-QUILLET_OUT_OF_LINE int WriteStackTop(const char* tail, int tailLength, char* out,
-                                      int outRemaining) {
-    if (tailLength == 0) return WriteValue(ThreadContextView::StackTop(), out, outRemaining);
+namespace {
+
+QUILLET_OUT_OF_LINE int WriteStackTopWithSpec(const char* tail, int tailLength, char* out,
+                                              int outRemaining) {
     const SpecTemplate spec(tail, tailLength);
     if (!spec.IsUsable()) return 0;
     BufferFormatter formatter{out, out, outRemaining};
     return formatter.Format(spec.Text(), ThreadContext::Stack::Peek());
+}
+
+}  // namespace
+
+// The plain top is written directly, and the engine's frame stays on the other path; the
+// stack is mostly empty, and then the thread's state is not reached at all.
+QUILLET_OUT_OF_LINE int WriteStackTop(const char* tail, int tailLength, char* out,
+                                      int outRemaining) {
+    if (tailLength != 0) return WriteStackTopWithSpec(tail, tailLength, out, outRemaining);
+    return WriteValue(ThreadContextView::StackTop(), out, outRemaining);
 }
 
 // Without room for the tab the buffer is left as it was, not even a NUL written

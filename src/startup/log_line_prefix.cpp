@@ -65,7 +65,9 @@ int JoinPrefix(char* out, char letter, const char (&dateTime)[kDateTimeLength],
 
 // The usual fields are put together from their pieces; others (a year beyond four digits, a
 // field the conversion left out of range) and a buffer too small for the whole text take the
-// engine's way, which writes exactly what the template says and cuts at the room left.
+// engine's way, which writes exactly what the template says and cuts at the room left. The
+// tests LogLinePrefix.WritesLetterLocalTimeAndThreadId and StaysInsideASmallBuffer take both
+// ways to the same texts.
 int WriteLinePrefix(char* out, int size, char letter, const std::tm& local,
                     unsigned short milliseconds, ULong threadId) {
     char dateTime[kDateTimeLength];
