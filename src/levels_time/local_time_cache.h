@@ -39,7 +39,17 @@ struct LocalTimeCache {
     }
 
     // Makes `local` and `parts` hold `moment` by the rule above.
-    Result Refresh(Int64 moment, std::uint64_t epoch) noexcept;
+    Result Refresh(Int64 moment, std::uint64_t epoch) noexcept {
+        if (ServesWithoutCheck(moment, epoch)) return Result::Kept;
+        if (!valid || seconds != moment || !os::ZoneSettingUnchanged(zone)) {
+            return ConvertAnew(moment, epoch);
+        }
+        checkedIn = epoch;
+        return Result::Kept;
+    }
+
+  private:
+    Result ConvertAnew(Int64 moment, std::uint64_t epoch) noexcept;
 };
 
 }  // namespace Quillet::Times

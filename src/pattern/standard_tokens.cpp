@@ -66,7 +66,12 @@ QUILLET_OUT_OF_LINE int WriteStackTopWithSpec(const char* tail, int tailLength, 
 QUILLET_OUT_OF_LINE int WriteStackTop(const char* tail, int tailLength, char* out,
                                       int outRemaining) {
     if (tailLength != 0) return WriteStackTopWithSpec(tail, tailLength, out, outRemaining);
-    return WriteValue(ThreadContextView::StackTop(), out, outRemaining);
+    const std::string_view top = ThreadContextView::StackTop();
+    if (top.empty() && outRemaining > 0) {
+        *out = '\0';
+        return 0;
+    }
+    return WriteValue(top, out, outRemaining);
 }
 
 // Without room for the tab the buffer is left as it was, not even a NUL written
