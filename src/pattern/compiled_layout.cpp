@@ -11,8 +11,8 @@
 #include "pattern/pattern_check.h"
 #include "pattern/token_text.h"
 #include "pattern/token_writer.h"
-#include "platform/counted_chars.h"
-#include "platform/thread_context_view.h"
+#include "services/counted_chars.h"
+#include "services/thread_context_view.h"
 
 namespace Quillet {
 
