@@ -1,14 +1,12 @@
 #include "quillet/compiled_layout.h"
 
-#include <cstring>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "pattern/date_part_tokens.h"
 #include "pattern/expansion_cursor.h"
 #include "pattern/expansion_state.h"
-#include "pattern/pattern_check.h"
+#include "pattern/layout_program.h"
+#include "pattern/level_names.h"
 #include "pattern/token_text.h"
 #include "pattern/token_writer.h"
 #include "services/counted_chars.h"
@@ -16,50 +14,19 @@
 
 namespace Quillet {
 
-namespace {
-
-struct Step;
-using Writer = int (*)(const Step& step, const LoggingEvent& event, char* out, int room);
-
-// The literal text before one token, and the token resolved to its writer with the
-// arguments that the writer needs.
-struct Step {
-    Writer write;
-    const char* run;
-    int runLength;
-    const char* token;  // inside the kept pattern, so that its closing "}" follows it
-    int tokenLength;
-    int width;
-    bool zeroFill;
-    int divisor;
-    Tokens::DatePart part;
+struct CompiledLayout::Program : Tokens::LayoutProgram {
+    using LayoutProgram::LayoutProgram;
 };
 
-int WriteNothing(const Step&, const LoggingEvent&, char*, int) {
-    return 0;
-}
+namespace {
 
-int WriteDate(const Step& step, const LoggingEvent& event, char* out, int room) {
-    return Tokens::WriteDatePart(step.part, step.width, out, room, &event.time);
-}
-
-int WriteFraction(const Step& step, const LoggingEvent& event, char* out, int room) {
-    const int value = event.milliseconds / step.divisor;
-    return Tokens::WriteDecimal(value, step.width, step.zeroFill, out, room);
-}
-
-int WriteThreadId(const Step&, const LoggingEvent& event, char* out, int room) {
-    return Tokens::WriteHexZeroFilled(event.threadId, 4, out, room);
-}
-
-int WriteLoggerName(const Step&, const LoggingEvent& event, char* out, int room) {
-    const char* characters = event.loggerName.GetString();
-    return Tokens::CopyWithin(characters, Brontal::Utility::String::detail::LengthOf(characters),
-                              out, room);
-}
+using Tokens::Block;
+using Tokens::ExpansionState;
+using Tokens::Op;
+using Tokens::Step;
 
 // An empty stack writes only the NUL, as the layout handler does.
-int WriteStackTop(const Step&, const LoggingEvent&, char* out, int room) {
+QUILLET_OUT_OF_LINE int WriteStackTop(char* out, int room) {
     const std::string_view top = ThreadContextView::StackTop();
     if (top.empty()) {
         *out = '\0';
@@ -68,82 +35,120 @@ int WriteStackTop(const Step&, const LoggingEvent&, char* out, int room) {
     return Tokens::WriteText(top.data(), static_cast<int>(top.size()), out, room);
 }
 
-int WriteThroughHandler(const Step& step, const LoggingEvent& event, char* out, int room) {
-    return Utility::OnToken_Layout(step.token, step.tokenLength, out, room, event);
+// The line's local time serves every date token once the first has refreshed it under the
+// zone setting in force, as it serves Convert's tokens.
+inline int WriteDate(const Step& step, const ExpansionState& state, const LoggingEvent& event,
+                     char* out, int room) {
+    const Tokens::LocalTimeCache& cache = state.localTime;
+    if (cache.valid && cache.seconds == event.time && cache.checkedIn == state.active) {
+        return Tokens::WriteDecimal(cache.parts[static_cast<int>(step.part)], step.width, true, out,
+                                    room);
+    }
+    return Tokens::WriteDatePart(step.part, step.width, out, room, &event.time);
 }
 
-struct DateWord {
-    std::string_view name;
-    Tokens::DatePart part;
-    int width;
-};
-
-constexpr DateWord kDateWords[] = {
-    {"yyyy", Tokens::DatePart::Year, 4}, {"MM", Tokens::DatePart::Month, 2},
-    {"M", Tokens::DatePart::Month, 0},   {"dd", Tokens::DatePart::Day, 2},
-    {"d", Tokens::DatePart::Day, 0},     {"HH", Tokens::DatePart::Hour, 2},
-    {"mm", Tokens::DatePart::Minute, 2}, {"ss", Tokens::DatePart::Second, 2},
-};
-
-// The writer of a token that the checks know: the plain forms of the hot tokens directly,
-// every other known token through the layout handler.
-void Resolve(Step& step, const PatternTokenInfo& info) {
-    const std::string_view token(step.token, static_cast<std::size_t>(step.tokenLength));
-    step.write = WriteThroughHandler;
-    if (info.effect == enTokenEffect::WritesNothing) {
-        step.write = WriteNothing;
-    } else if (info.family == enTokenFamily::DatePart) {
-        for (const DateWord& word : kDateWords) {
-            if (token != word.name) continue;
-            step.write = WriteDate;
-            step.part = word.part;
-            step.width = word.width;
-        }
-    } else if (info.family == enTokenFamily::Fraction) {
-        constexpr int kDivisors[] = {100, 10, 1};
-        step.write = WriteFraction;
-        step.width = step.tokenLength;
-        step.zeroFill = token[0] == 'F';
-        step.divisor = kDivisors[step.tokenLength - 1];
-    } else if (token == "thread") {
-        step.write = WriteThreadId;
-    } else if (token == "logger") {
-        step.write = WriteLoggerName;
-    } else if (token == "NDC") {
-        step.write = WriteStackTop;
+// A named level written whole, alone or padded; anything else (a level without a name, a
+// cut) as the layout handler writes it.
+inline int WriteLevel(const Step& step, const LoggingEvent& event, char* out, int room) {
+    const Levels::LevelText name = Levels::NameTextOf(event.level);
+    const int pad = step.width > name.length ? step.width - name.length : 0;
+    if (name.text == nullptr || name.length + pad >= room) {
+        return Utility::OnToken_Layout(step.token, step.tokenLength, out, room, event);
     }
+    const auto length = static_cast<std::size_t>(name.length);
+    const auto padLength = static_cast<std::size_t>(pad);
+    if (step.leftAligned) {
+        detail::CopyShortBlock(out, name.text, length);
+        detail::FillShortBlock(out + length, ' ', padLength);
+    } else {
+        detail::FillShortBlock(out, ' ', padLength);
+        detail::CopyShortBlock(out + padLength, name.text, length);
+    }
+    out[length + padLength] = '\0';
+    return name.length + pad;
+}
+
+inline int WriteStep(const Step& step, const ExpansionState& state, const LoggingEvent& event,
+                     char* out, int room) {
+    switch (step.op) {
+        case Op::Date:
+            return WriteDate(step, state, event, out, room);
+        case Op::Fraction:
+            return Tokens::WriteDecimal(event.milliseconds / step.divisor, step.width,
+                                        step.zeroFill, out, room);
+        case Op::ThreadId:
+            return Tokens::WriteHexZeroFilled(event.threadId, 4, out, room);
+        case Op::Logger: {
+            const char* characters = event.loggerName.GetString();
+            return Tokens::CopyWithin(
+                characters, Brontal::Utility::String::detail::LengthOf(characters), out, room);
+        }
+        case Op::Level:
+            return WriteLevel(step, event, out, room);
+        case Op::StackTop:
+            return WriteStackTop(out, room);
+        case Op::Handler:
+            return Utility::OnToken_Layout(step.token, step.tokenLength, out, room, event);
+        case Op::Nothing:
+        case Op::Block:
+            break;
+    }
+    return 0;
+}
+
+// `value` in `width` characters, zero- or blank-filled; the caller has checked that it fits.
+inline void PutFixed(char* out, unsigned value, int width, bool zeroFill) noexcept {
+    const char fill = zeroFill ? '0' : ' ';
+    switch (width) {
+        case 4:
+            Tokens::PutDigitPair(out, value / 100);
+            Tokens::PutDigitPair(out + 2, value % 100);
+            return;
+        case 3:
+            out[0] = value >= 100 ? static_cast<char>('0' + value / 100) : fill;
+            if (value >= 10 || zeroFill) {
+                Tokens::PutDigitPair(out + 1, value % 100);
+            } else {
+                out[1] = fill;
+                out[2] = static_cast<char>('0' + value);
+            }
+            return;
+        case 2:
+            if (value >= 10 || zeroFill) {
+                Tokens::PutDigitPair(out, value);
+            } else {
+                out[0] = fill;
+                out[1] = static_cast<char>('0' + value);
+            }
+            return;
+        default:
+            out[0] = static_cast<char>('0' + value);
+    }
+}
+
+// The whole block, when it fits with its NUL and every value has its ordinary width (the
+// year 0 to 9999, the milliseconds below 1000); false leaves the block's steps to write.
+bool WriteBlock(const Block& block, ExpansionState& state, const LoggingEvent& event, char* out,
+                int room) {
+    if (block.length >= room || event.milliseconds > 999) return false;
+    const int* parts = Tokens::LocalTimeParts(state, event.time);
+    if (parts == nullptr || static_cast<unsigned>(parts[0]) > 9999u) return false;
+    detail::CopyBlock(out, block.text, static_cast<std::size_t>(block.length));
+    for (int i = 0; i < block.slotCount; ++i) {
+        const Block::Slot& slot = block.slots[i];
+        const unsigned milliseconds = event.milliseconds;
+        const unsigned value = slot.source == Block::Milliseconds ? milliseconds
+                               : slot.source == Block::Hundredths ? milliseconds / 10
+                               : slot.source == Block::Tenths
+                                   ? milliseconds / 100
+                                   : static_cast<unsigned>(parts[slot.source]);
+        PutFixed(out + slot.offset, value, slot.width, slot.zeroFill);
+    }
+    out[block.length] = '\0';
+    return true;
 }
 
 }  // namespace
-
-struct CompiledLayout::Program {
-    explicit Program(const char* pattern) : text(pattern != nullptr ? pattern : "") {
-        Tokens::TokenWalk walk(text.c_str());
-        Tokens::TokenSpan span{};
-        while (walk.Next(span)) {
-            Step step{};
-            step.run = text.c_str() + span.runStart;
-            step.runLength = span.runLength;
-            step.token = text.c_str() + span.start;
-            step.tokenLength = span.length;
-            const PatternTokenInfo info = Tokens::ClassifyToken(step.token, step.tokenLength,
-                                                                enPatternKind::Layout, nullptr, 0);
-            if (info.effect == enTokenEffect::WritesNothing) ++unknownCount;
-            Resolve(step, info);
-            steps.push_back(step);
-        }
-        tail = text.c_str() + walk.TailStart();
-        tailLength = walk.Length() - walk.TailStart();
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    std::string text;  // the steps point into it, so the program never moves
-    std::vector<Step> steps;
-    const char* tail = nullptr;
-    int tailLength = 0;
-    int unknownCount = 0;
-};
 
 CompiledLayout::CompiledLayout(const char* pattern) : m_program(new Program(pattern)) {}
 
@@ -181,7 +186,7 @@ const char* CompiledLayout::Pattern() const noexcept {
 }
 
 int CompiledLayout::TokenCount() const noexcept {
-    return m_program != nullptr ? static_cast<int>(m_program->steps.size()) : 0;
+    return m_program != nullptr ? m_program->tokenCount : 0;
 }
 
 int CompiledLayout::UnknownTokenCount() const noexcept {
@@ -196,13 +201,25 @@ int CompiledLayout::Format(const LoggingEvent& event, char* out, int outSize) co
         return 0;
     }
     const Tokens::ExpansionScope expansion;
+    ExpansionState& state = expansion.State();
     char* at = out;
     int room = outSize;
-    for (const Step& step : m_program->steps) {
-        const int copied = Tokens::CopyRunAt(at, room, step.run, step.runLength);
+    const Step* step = m_program->steps.data();
+    const Step* const end = step + m_program->steps.size();
+    for (; step != end; ++step) {
+        if (step->op == Op::Block) {
+            const Block& block = m_program->blocks[static_cast<std::size_t>(step->block)];
+            if (WriteBlock(block, state, event, at, room)) {
+                at += block.length;
+                room -= block.length;
+                step += step->stepCount;
+            }
+            continue;
+        }
+        const int copied = Tokens::CopyRunAt(at, room, step->run, step->runLength);
         at += copied;
         room -= copied;
-        const int written = Tokens::WrittenWithin(step.write(step, event, at, room), room);
+        const int written = Tokens::WrittenWithin(WriteStep(*step, state, event, at, room), room);
         at += written;
         room -= written;
     }

@@ -93,6 +93,15 @@ DateToken MatchDateToken(const char* token, int tokenLength) noexcept {
 
 }  // namespace
 
+const int* LocalTimeParts(ExpansionState& state, Int64 seconds) noexcept {
+    const LocalTimeCache& cache = state.localTime;
+    if (cache.valid && cache.seconds == seconds && state.active != 0 &&
+        cache.checkedIn == state.active) {
+        return cache.parts;
+    }
+    return RefreshLocalTime(state, seconds) ? state.localTime.parts : nullptr;
+}
+
 // The thread's last conversion serves again for the same second, so a layout's date parts
 // and the events of one second convert once. The zone setting is checked once per expansion
 // (every call outside one): a process that changes TZ and calls tzset gets the new zone's

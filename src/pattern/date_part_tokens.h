@@ -19,4 +19,8 @@ namespace Quillet::Tokens {
 // conversion refuses the moment.
 int WriteDatePart(DatePart part, int width, char* out, int outRemaining, const Int64* time);
 
+// The parts of the local time of `seconds`, in the order of DatePart, as the date tokens of
+// the running expansion write them; null when the conversion refuses the moment.
+const int* LocalTimeParts(ExpansionState& state, Int64 seconds) noexcept;
+
 }  // namespace Quillet::Tokens
