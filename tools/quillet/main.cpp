@@ -21,6 +21,8 @@ const std::vector<Command>& Commands() {
         {"time", "the local date and time of a moment", kTimeHelp, RunTime},
         {"error", "the text of an error code", kErrorHelp, RunError},
         {"format", "write a format template with typed arguments", kFormatHelp, RunFormat},
+        {"check", "list the tokens of a pattern and find those that write nothing", kCheckHelp,
+         RunCheck},
         {"demo", "a short tour of what the library does", kDemoHelp, RunDemo},
     };
     return commands;
@@ -76,7 +78,7 @@ int Run(const Command& command, const Arguments& arguments) {
                      output.notes.substr(start, end - start).c_str());
         start = end + 1;
     }
-    return 0;
+    return output.exitCode;
 }
 
 }  // namespace
