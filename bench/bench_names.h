@@ -8,8 +8,14 @@ inline constexpr char kPrefixSnprintf[] = "B1_Prefix_snprintf";
 inline constexpr char kPrefixFmt[] = "B1_Prefix_fmt";
 
 inline constexpr char kLayoutOurs[] = "B2_Layout_Quillet";
-inline constexpr char kLayoutSpdlog[] = "B2_Layout_spdlog";
+inline constexpr char kLayoutSpdlog[] = "B2_Layout_spdlog_compiled_lib";
+inline constexpr char kLayoutSpdlogHeaderOnly[] = "B2_Layout_spdlog_header_only";
 inline constexpr char kLayoutOursWrapped[] = "B2_Layout_Quillet_TokenHandler";
+inline constexpr char kLayoutCompiled[] = "B2c_Layout_CompiledLayout";
+inline constexpr char kLayoutFloor[] = "B2_Layout_floor";
+inline constexpr char kMdcLayoutOurs[] = "B2m_MdcLayout_Quillet";
+inline constexpr char kMdcLayoutCompiled[] = "B2mc_MdcLayout_CompiledLayout";
+inline constexpr char kMdcLayoutLog4cxx[] = "B2m_MdcLayout_log4cxx";
 
 inline constexpr char kLineOurs[] = "B3_Line_Quillet";
 inline constexpr char kLineWrite[] = "B3_Line_write";

@@ -76,8 +76,17 @@ void RatioReporter::PrintTable(std::ostream& out) const {
     };
     compare("B1 prefix Format / snprintf", kPrefixOurs, kPrefixSnprintf, 0.25);
     compare("B1 prefix Format / fmt::format_to_n", kPrefixOurs, kPrefixFmt, 0.80);
-    compare("B2 layout Convert / spdlog formatter", kLayoutOurs, kLayoutSpdlog, 0.80);
-    compare("B2 same through a TokenHandler / spdlog", kLayoutOursWrapped, kLayoutSpdlog, 0);
+    compare("B2 layout Convert / spdlog header-only", kLayoutOurs, kLayoutSpdlogHeaderOnly, 0.80);
+    compare("B2 layout Convert / spdlog compiled lib", kLayoutOurs, kLayoutSpdlog, 0);
+    compare("B2 through a TokenHandler / spdlog h-o", kLayoutOursWrapped, kLayoutSpdlogHeaderOnly,
+            0);
+    compare("B2 spdlog compiled lib / header-only", kLayoutSpdlog, kLayoutSpdlogHeaderOnly, 0);
+    compare("B2c CompiledLayout / spdlog header-only", kLayoutCompiled, kLayoutSpdlogHeaderOnly,
+            0.35);
+    compare("B2c CompiledLayout / hand-written floor", kLayoutCompiled, kLayoutFloor, 2.5);
+    compare("B2 layout Convert / hand-written floor", kLayoutOurs, kLayoutFloor, 0);
+    compare("B2mc CompiledLayout / log4cxx", kMdcLayoutCompiled, kMdcLayoutLog4cxx, 0.30);
+    compare("B2m layout Convert / log4cxx", kMdcLayoutOurs, kMdcLayoutLog4cxx, 0);
     compare("B3 LogLog::Write / raw write(2)", kLineOurs, kLineWrite, 1.15);
     compare("B3 LogLog::Write / spdlog file sink", kLineOurs, kLineSpdlog, 1.00);
 

@@ -1,4 +1,6 @@
 #!/bin/sh
+# Peers: Google Benchmark is required; spdlog, {fmt} and log4cxx 1.0 enable their cases when
+# found (Debian: apt-get install libbenchmark-dev libspdlog-dev libfmt-dev liblog4cxx-dev).
 # Builds the benchmarks with the "bench" preset and runs every case many times for a short
 # while, the repetitions of all cases interleaved so that a busy spell of the machine does not
 # fall on one side of a comparison only; the table at the end compares the medians. Extra

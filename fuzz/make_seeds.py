@@ -89,6 +89,23 @@ def layout_seeds():
     yield fields(260, "c", "{logger}|{logger:10}")
 
 
+def compiled_layout_seeds():
+    event = ["app.db", 70000, 6700, 1709611382, 7, 42]
+    patterns = ["{yyyy}-{MM}-{dd} {HH}:{mm}:{ss}.{FFF} [{thread}] {level:-8} {logger} - ",
+                "{yyyy}-{MM}-{dd} {HH}:{mm}:{ss}.{FFF} [{thread}] {level:-8} {logger} "
+                "{MDC:user} {NDC} - ",
+                "{level:10}|{level:1}|{level:-0000000008}|{level:-00000000008}",
+                "{thread:X08}|{thread:d}|{threadX}|{logger:10}|{seriesNo:d05}",
+                "{tab}{F}{FF}{FFF}{f}{ff}{fff}{ffff}{fx}", "{M}{d}{yy}{YYYY}",
+                "{levle}{yyy}{}{GlobalMap:colour}{GlobalMap:}{ProcessID}{NDC:-10}",
+                "a}b{a{b}c}", "abc{level", "{", ""]
+    for pattern in patterns:
+        for room in [260, 30, 2, 1, 0, -1]:
+            yield fields(room, pattern, *event, *CONTEXT)
+    yield fields(260, patterns[1], b"", 70001, 5, -1, 65535, 0, "v" * 300, "user", "w" * 300)
+    yield fields(260, "{logger}|{logger:10}")
+
+
 DATE_PATTERNS = ["{yyyy}", "{MM}", "{M}", "{dd}", "{d}", "{HH}", "{mm}", "{ss}", "{yy}", "{y}",
                  "{YYYY}", "{H}", "{m}", "{s}", "{hh}", "{DD}", "{yyyyy}",
                  "{yyyy}{MM}{dd}-{HH}{mm}{ss}"]
@@ -178,6 +195,7 @@ def main():
     write("format", format_seeds())
     write("convert_standard", standard_seeds())
     write("convert_layout", layout_seeds())
+    write("compiled_layout", compiled_layout_seeds())
     write("convert_date_part", date_part_seeds())
     write("convert_user", user_seeds())
     write("convert_file_name", file_name_seeds())

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "quillet/buffer_formatter.h"
+#include "quillet/compiled_layout.h"
 #include "quillet/levels.h"
 #include "quillet/log_log.h"
 #include "quillet/pattern.h"
@@ -87,6 +88,27 @@ TEST(Allocation, LayoutConvertAllocatesNothing) {
     ExpandLayout(other.c_str(), event, out, 20);          // cut short
     ExpandLayoutThroughTokenHandler(kLayout, event, out, sizeof out);
     ExpandLayoutThroughTokenHandler(other.c_str(), event, out, 20);
+    EXPECT_EQ(0, allocations.Count());
+
+    Quillet::ThreadContext::Stack::Clear();
+    Quillet::ThreadContext::Map::Clear();
+}
+
+TEST(Allocation, CompiledLayoutFormatAllocatesNothing) {
+    Quillet::LoggingEvent event = MakeEvent();
+    Quillet::ThreadContext::Map::Set("user", "ann");
+    Quillet::ThreadContext::Stack::Push("req-7");
+    const Quillet::CompiledLayout layout(
+        (std::string(kLayout) + "{MDC:user} {seriesNo:d05} {level:1} {unknown}").c_str());
+    char out[256];
+    layout.Format(event, out, sizeof out);
+
+    const AllocationCounter allocations;
+    layout.Format(event, out, sizeof out);  // the kept local time
+    event.time += 1;
+    layout.Format(event, out, sizeof out);  // a new second: converted anew
+    for (int size : {20, 1, 0})
+        layout.Format(event, out, size);
     EXPECT_EQ(0, allocations.Count());
 
     Quillet::ThreadContext::Stack::Clear();

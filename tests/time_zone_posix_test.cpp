@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os.h"
+#include "quillet/compiled_layout.h"
 #include "quillet/levels.h"
 #include "quillet/log_log.h"
 #include "quillet/pattern.h"
@@ -54,6 +55,17 @@ std::string ExpandedHour(Quillet::Int64 moment) {
     return out;
 }
 
+// One compiled layout for the whole process, made before any zone change: it must follow
+// each change as Convert does.
+std::string CompiledHour(Quillet::Int64 moment) {
+    static const Quillet::CompiledLayout layout("{HH}");
+    Quillet::LoggingEvent event;
+    event.time = moment;
+    char out[16];
+    layout.Format(event, out, sizeof out);
+    return out;
+}
+
 // Puts the environment and the zone back as they were.
 class ZoneChange : public testing::Test {
   protected:
@@ -75,6 +87,7 @@ class ZoneChange : public testing::Test {
     int ExpectExpansionFollowsZone(const char* stage) {
         const int hour = HourOf(kMoment);
         EXPECT_EQ(TwoDigits(hour), ExpandedHour(kMoment)) << stage;
+        EXPECT_EQ(TwoDigits(hour), CompiledHour(kMoment)) << stage << " (compiled)";
         return hour;
     }
 

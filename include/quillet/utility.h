@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quillet/buffer_formatter.h"
+#include "quillet/compiled_layout.h"
 #include "quillet/config.h"
 #include "quillet/date_time.h"
 #include "quillet/export.h"
@@ -8,6 +9,7 @@
 #include "quillet/levels.h"
 #include "quillet/log_log.h"
 #include "quillet/pattern.h"
+#include "quillet/pattern_check.h"
 #include "quillet/string.h"
 #include "quillet/thread_context.h"
 #include "quillet/types.h"

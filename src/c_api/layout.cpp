@@ -3,12 +3,13 @@
 #include <string>
 
 #include "c_api/boundary.h"
+#include "quillet/compiled_layout.h"
 #include "quillet/pattern.h"
 #include "quillet/quillet.h"
 
-// For now the kept layout is the pattern's text, expanded as a one-off call expands it.
+// The kept layout is read once; it writes what the one-off call writes.
 struct quillet_compiled_layout {
-    std::string pattern;
+    Quillet::CompiledLayout layout;
 };
 
 namespace {
@@ -56,8 +57,10 @@ QUILLET_API int QUILLET_CALL quillet_layout_format(const char* layout, const qui
 
 QUILLET_API quillet_compiled_layout* QUILLET_CALL
 quillet_compiled_layout_create(const char* layout) {
-    return Quillet::CApi::Guarded<quillet_compiled_layout*>(
-        nullptr, [layout] { return new quillet_compiled_layout{std::string(Text(layout))}; });
+    return Quillet::CApi::Guarded<quillet_compiled_layout*>(nullptr, [layout] {
+        return new quillet_compiled_layout{
+            Quillet::CompiledLayout(std::string(Text(layout)).c_str())};
+    });
 }
 
 QUILLET_API int QUILLET_CALL quillet_compiled_layout_format(const quillet_compiled_layout* layout,
@@ -65,7 +68,7 @@ QUILLET_API int QUILLET_CALL quillet_compiled_layout_format(const quillet_compil
                                                             int out_size) {
     if (layout == nullptr) return Quillet::CApi::CopyOut({}, out, out_size);
     return Quillet::CApi::GuardedWrite(
-        out, out_size, [&] { return Expand(layout->pattern.c_str(), event, out, out_size); });
+        out, out_size, [&] { return layout->layout.Format(ToEvent(event), out, out_size); });
 }
 
 QUILLET_API void QUILLET_CALL quillet_compiled_layout_destroy(quillet_compiled_layout* layout) {

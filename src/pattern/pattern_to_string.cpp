@@ -5,6 +5,7 @@
 #include "format/bounded_out.h"
 #include "format/inlining.h"
 #include "format/scan_stops.h"
+#include "pattern/expansion_cursor.h"
 #include "pattern/expansion_state.h"
 #include "pattern/pattern_shape.h"
 
@@ -37,19 +38,8 @@ bool IsEmpty(const DirectHandler&) noexcept {
     return false;
 }
 
-// Literal text at `at`, cut so that the NUL still fits; returns the characters copied.
-inline int CopyRunAt(char* at, int room, const char* run, int length) noexcept {
-    const int fits = length < room - 1 ? length : room - 1;
-    if (fits <= 0) return 0;
-    detail::CopyBlock(at, run, static_cast<std::size_t>(fits));
-    return fits;
-}
-
-// A handler's result, kept inside the room it was given (`room` counts the NUL's byte too).
-inline int WrittenWithin(int written, int room) noexcept {
-    if (static_cast<unsigned>(written) < static_cast<unsigned>(room)) return written;
-    return written < 0 ? 0 : room - 1;
-}
+using Tokens::CopyRunAt;
+using Tokens::WrittenWithin;
 
 [[noreturn]] void ThrowForEmptyHandler(char* at) {
     *at = '\0';

@@ -27,6 +27,7 @@ void RunTime(const Arguments& arguments, Output& output);
 void RunError(const Arguments& arguments, Output& output);
 void RunFormat(const Arguments& arguments, Output& output);
 void RunDemo(const Arguments& arguments, Output& output);
+void RunCheck(const Arguments& arguments, Output& output);
 
 extern const char* const kLayoutHelp;
 extern const char* const kFileNameHelp;
@@ -36,5 +37,6 @@ extern const char* const kTimeHelp;
 extern const char* const kErrorHelp;
 extern const char* const kFormatHelp;
 extern const char* const kDemoHelp;
+extern const char* const kCheckHelp;
 
 }  // namespace quillet_tool

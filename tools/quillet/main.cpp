@@ -23,6 +23,8 @@ const std::vector<Command>& Commands() {
         {"time", "the local date and time of a moment", kTimeHelp, RunTime},
         {"error", "the text of an error code", kErrorHelp, RunError},
         {"format", "write a format template with typed arguments", kFormatHelp, RunFormat},
+        {"check", "list the tokens of a pattern and find those that write nothing", kCheckHelp,
+         RunCheck},
         {"demo", "a short tour of what the library does", kDemoHelp, RunDemo},
     };
     return commands;
@@ -92,7 +94,8 @@ int Run(const Command& command, const Arguments& arguments) {
         Message(command.name, std::string_view(output.notes).substr(start, end - start));
         start = end + 1;
     }
-    return result;
+    // A failed write (1) is reported over the command's own finding.
+    return result != 0 ? result : output.exitCode;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace quillet_tool {
 struct Output {
     std::string text;   // stdout
     std::string notes;  // stderr, one line each
+    int exitCode = 0;   // 1 for a result that the user should look at
 
     void Line(std::string_view line);
     void Note(std::string_view note);
