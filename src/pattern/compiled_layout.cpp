@@ -2,14 +2,14 @@
 
 #include <string_view>
 
+#include "format/bounded_out.h"
+#include "format/integer_text.h"
+#include "levels_time/level_names.h"
+#include "levels_time/local_time_cache.h"
 #include "pattern/date_part_tokens.h"
 #include "pattern/expansion_cursor.h"
 #include "pattern/expansion_state.h"
 #include "pattern/layout_program.h"
-#include "pattern/level_names.h"
-#include "pattern/token_text.h"
-#include "pattern/token_writer.h"
-#include "services/counted_chars.h"
 #include "services/thread_context_view.h"
 
 namespace Quillet {
@@ -25,68 +25,74 @@ using Tokens::ExpansionState;
 using Tokens::Op;
 using Tokens::Step;
 
-// An empty stack writes only the NUL, as the layout handler does.
+// A context value, or the plain stack top, as the standard rows write them.
+QUILLET_FORCE_INLINE int WriteView(std::string_view text, char* out, int room) noexcept {
+    return detail::WriteWithin(out, room,
+                               [text](detail::BoundedOut& o) { o.Put(text.data(), text.size()); });
+}
+
+// An empty stack writes only the NUL, as WriteStackTop does.
 QUILLET_OUT_OF_LINE int WriteStackTop(char* out, int room) {
     const std::string_view top = ThreadContextView::StackTop();
     if (top.empty()) {
         *out = '\0';
         return 0;
     }
-    return Tokens::WriteText(top.data(), static_cast<int>(top.size()), out, room);
+    return WriteView(top, out, room);
+}
+
+QUILLET_OUT_OF_LINE int WriteThreadValue(std::uint64_t keyHash, char* out, int room) {
+    return WriteView(ThreadContextView::MapValue(keyHash), out, room);
 }
 
 // The line's local time serves every date token once the first has refreshed it under the
-// zone setting in force, as it serves Convert's tokens.
-inline int WriteDate(const Step& step, const ExpansionState& state, const LoggingEvent& event,
-                     char* out, int room) {
-    const Tokens::LocalTimeCache& cache = state.localTime;
-    if (cache.valid && cache.seconds == event.time && cache.checkedIn == state.active) {
-        return Tokens::WriteDecimal(cache.parts[static_cast<int>(step.part)], step.width, true, out,
-                                    room);
+// zone setting in force, as it serves Convert's tokens (WriteDatePart).
+QUILLET_FORCE_INLINE int WriteDate(const Step& step, const ExpansionState& state,
+                                   const LoggingEvent& event, char* out, int room) {
+    const Times::LocalTimeCache& cache = state.localTime;
+    if (cache.ServesWithoutCheck(event.time, state.active)) {
+        return detail::WriteDecimalWithin(cache.parts[static_cast<int>(step.part)], step.width,
+                                          true, out, room);
     }
     return Tokens::WriteDatePart(step.part, step.width, out, room, &event.time);
 }
 
-// A named level written whole, alone or padded; anything else (a level without a name, a
-// cut) as the layout handler writes it.
-inline int WriteLevel(const Step& step, const LoggingEvent& event, char* out, int room) {
+// A named level padded as WriteLevel pads it; a level without a name by the row's writer.
+QUILLET_FORCE_INLINE int WriteLevel(const Step& step, const LoggingEvent& event, char* out,
+                                    int room) {
     const Levels::LevelText name = Levels::NameTextOf(event.level);
-    const int pad = step.width > name.length ? step.width - name.length : 0;
-    if (name.text == nullptr || name.length + pad >= room) {
-        return Utility::OnToken_Layout(step.token, step.tokenLength, out, room, event);
-    }
-    const auto length = static_cast<std::size_t>(name.length);
-    const auto padLength = static_cast<std::size_t>(pad);
-    if (step.leftAligned) {
-        detail::CopyShortBlock(out, name.text, length);
-        detail::FillShortBlock(out + length, ' ', padLength);
-    } else {
-        detail::FillShortBlock(out, ' ', padLength);
-        detail::CopyShortBlock(out + padLength, name.text, length);
-    }
-    out[length + padLength] = '\0';
-    return name.length + pad;
+    if (name.text == nullptr) return step.event(step.tail, step.tailLength, out, room, event);
+    return detail::WriteWithin(out, room, [&](detail::BoundedOut& o) {
+        detail::PutPadded(o, name.text, name.length, step.width, step.leftAligned);
+    });
 }
 
-inline int WriteStep(const Step& step, const ExpansionState& state, const LoggingEvent& event,
-                     char* out, int room) {
+QUILLET_FORCE_INLINE int WriteLogger(const LoggingEvent& event, char* out, int room) {
+    return WriteView(event.loggerName.View(), out, room);
+}
+
+int WriteStep(const Step& step, const ExpansionState& state, const LoggingEvent& event, char* out,
+              int room) {
     switch (step.op) {
         case Op::Date:
             return WriteDate(step, state, event, out, room);
         case Op::Fraction:
-            return Tokens::WriteDecimal(event.milliseconds / step.divisor, step.width,
-                                        step.zeroFill, out, room);
+            return detail::WriteDecimalWithin(event.milliseconds / step.divisor, step.width,
+                                              step.zeroFill, out, room);
         case Op::ThreadId:
-            return Tokens::WriteHexZeroFilled(event.threadId, 4, out, room);
-        case Op::Logger: {
-            const char* characters = event.loggerName.GetString();
-            return Tokens::CopyWithin(
-                characters, Brontal::Utility::String::detail::LengthOf(characters), out, room);
-        }
+            return detail::WriteHexWithin(event.threadId, 4, out, room);
+        case Op::Logger:
+            return WriteLogger(event, out, room);
         case Op::Level:
             return WriteLevel(step, event, out, room);
         case Op::StackTop:
             return WriteStackTop(out, room);
+        case Op::ThreadValue:
+            return WriteThreadValue(step.keyHash, out, room);
+        case Op::Standard:
+            return step.standard(step.tail, step.tailLength, out, room);
+        case Op::Event:
+            return step.event(step.tail, step.tailLength, out, room, event);
         case Op::Handler:
             return Utility::OnToken_Layout(step.token, step.tokenLength, out, room, event);
         case Op::Nothing:
@@ -96,53 +102,30 @@ inline int WriteStep(const Step& step, const ExpansionState& state, const Loggin
     return 0;
 }
 
-// `value` in `width` characters, zero- or blank-filled; the caller has checked that it fits.
-inline void PutFixed(char* out, unsigned value, int width, bool zeroFill) noexcept {
-    const char fill = zeroFill ? '0' : ' ';
-    switch (width) {
-        case 4:
-            Tokens::PutDigitPair(out, value / 100);
-            Tokens::PutDigitPair(out + 2, value % 100);
-            return;
-        case 3:
-            out[0] = value >= 100 ? static_cast<char>('0' + value / 100) : fill;
-            if (value >= 10 || zeroFill) {
-                Tokens::PutDigitPair(out + 1, value % 100);
-            } else {
-                out[1] = fill;
-                out[2] = static_cast<char>('0' + value);
-            }
-            return;
-        case 2:
-            if (value >= 10 || zeroFill) {
-                Tokens::PutDigitPair(out, value);
-            } else {
-                out[0] = fill;
-                out[1] = static_cast<char>('0' + value);
-            }
-            return;
-        default:
-            out[0] = static_cast<char>('0' + value);
-    }
-}
-
 // The whole block, when it fits with its NUL and every value has its ordinary width (the
-// year 0 to 9999, the milliseconds below 1000); false leaves the block's steps to write.
+// year 0 to 9999, the milliseconds below 1000); false leaves the block's steps to write. The
+// digits are the direct writers', each slot an output of exactly its width.
 bool WriteBlock(const Block& block, ExpansionState& state, const LoggingEvent& event, char* out,
                 int room) {
     if (block.length >= room || event.milliseconds > 999) return false;
-    const int* parts = Tokens::LocalTimeParts(state, event.time);
-    if (parts == nullptr || static_cast<unsigned>(parts[0]) > 9999u) return false;
+    Times::LocalTimeCache& cache = state.localTime;
+    if (cache.Refresh(event.time, state.active) == Times::LocalTimeCache::Result::Refused) {
+        return false;
+    }
+    if (static_cast<unsigned>(cache.parts[static_cast<int>(Times::DatePart::Year)]) > 9999u) {
+        return false;
+    }
     detail::CopyBlock(out, block.text, static_cast<std::size_t>(block.length));
+    const unsigned milliseconds = event.milliseconds;
     for (int i = 0; i < block.slotCount; ++i) {
         const Block::Slot& slot = block.slots[i];
-        const unsigned milliseconds = event.milliseconds;
-        const unsigned value = slot.source == Block::Milliseconds ? milliseconds
-                               : slot.source == Block::Hundredths ? milliseconds / 10
-                               : slot.source == Block::Tenths
-                                   ? milliseconds / 100
-                                   : static_cast<unsigned>(parts[slot.source]);
-        PutFixed(out + slot.offset, value, slot.width, slot.zeroFill);
+        const unsigned value = !slot.fraction
+                                   ? static_cast<unsigned>(cache.parts[static_cast<int>(slot.part)])
+                               : slot.divisor == 1 ? milliseconds
+                                                   : milliseconds / slot.divisor;
+        char* at = out + slot.offset;
+        detail::BoundedOut digits{at, at, at + slot.width};
+        detail::WriteDecimal(digits, value, false, {slot.width, slot.zeroFill});
     }
     out[block.length] = '\0';
     return true;

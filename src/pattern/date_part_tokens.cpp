@@ -24,15 +24,6 @@ QUILLET_OUT_OF_LINE int WriteAfterRefresh(LocalTimeCache& cache, std::uint64_t e
 
 }  // namespace
 
-const int* LocalTimeParts(ExpansionState& state, Int64 seconds) noexcept {
-    const LocalTimeCache& cache = state.localTime;
-    if (cache.valid && cache.seconds == seconds && state.active != 0 &&
-        cache.checkedIn == state.active) {
-        return cache.parts;
-    }
-    return RefreshLocalTime(state, seconds) ? state.localTime.parts : nullptr;
-}
-
 // The thread's last conversion serves again for the same second, so a layout's date parts
 // and the events of one second convert once. The expansion is the cache's epoch: the zone
 // setting is compared once per expansion, and at every call outside one.

@@ -50,8 +50,4 @@ struct DatePartFamily {
     }
 };
 
-// The parts of the local time of `seconds`, in the order of DatePart, as the date tokens of
-// the running expansion write them; null when the conversion refuses the moment.
-const int* LocalTimeParts(ExpansionState& state, Int64 seconds) noexcept;
-
 }  // namespace Quillet::Tokens

@@ -5,6 +5,7 @@
 #include "format/bounded_out.h"
 #include "pattern/date_part_tokens.h"
 #include "pattern/file_name_tokens.h"
+#include "pattern/handler_families.h"
 #include "pattern/standard_tokens.h"
 #include "platform/os.h"
 #include "quillet/buffer_formatter.h"
@@ -126,7 +127,7 @@ int OnToken_FileName(const char* token, int tokenLength, char* out, int outRemai
                      const Int64* time) {
     using namespace Tokens;
     const TokenCall call{token, tokenLength, out, outRemaining, nullptr, time};
-    const int written = Dispatch<-1, StandardFamily, FileNameFamily, DatePartFamily>(call);
+    const int written = DispatchOver<-1>(FileNameFamilies{}, call);
     if (written >= 0) return written;
     return WriteTokenWithBraces(token, tokenLength, out, outRemaining);
 }

@@ -35,6 +35,7 @@ struct FileNameToken {
     std::string_view name;
     Match match;
     FileNameWriter write;
+    const char* about;  // what the token writes, for the pattern check
 };
 
 int WriteProcessName(BufferFormatter& formatter);
@@ -43,10 +44,10 @@ int WriteAppPath(BufferFormatter& formatter);
 int WriteHomePath(BufferFormatter& formatter);
 
 inline constexpr FileNameToken kFileNameTokens[] = {
-    {"ProcessName", Match::Exactly, WriteProcessName},
-    {"Temp", Match::Exactly, WriteTemp},
-    {"AppPath", Match::Exactly, WriteAppPath},
-    {"HomePath", Match::Exactly, WriteHomePath},
+    {"ProcessName", Match::Exactly, WriteProcessName, "the executable's base name"},
+    {"Temp", Match::Exactly, WriteTemp, "the temporary directory"},
+    {"AppPath", Match::Exactly, WriteAppPath, "the executable's directory"},
+    {"HomePath", Match::Exactly, WriteHomePath, "the user's home directory"},
 };
 
 struct FileNameFamily {

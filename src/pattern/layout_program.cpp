@@ -1,59 +1,93 @@
 #include "pattern/layout_program.h"
 
+#include <algorithm>
 #include <string_view>
 
+#include "pattern/handler_families.h"
 #include "pattern/pattern_check.h"
+#include "quillet/thread_context.h"
 
 namespace Quillet::Tokens {
 
 namespace {
 
-struct DateWord {
-    std::string_view name;
-    DatePart part;
-    int width;
-};
-
-constexpr DateWord kDateWords[] = {
-    {"yyyy", DatePart::Year, 4}, {"MM", DatePart::Month, 2},  {"M", DatePart::Month, 0},
-    {"dd", DatePart::Day, 2},    {"d", DatePart::Day, 0},     {"HH", DatePart::Hour, 2},
-    {"mm", DatePart::Minute, 2}, {"ss", DatePart::Second, 2},
-};
-
-// The writer of a known token: the plain forms of the hot tokens directly, every other one
-// through the layout handler.
-void Resolve(Step& step, const PatternTokenInfo& info) {
-    const std::string_view token(step.token, static_cast<std::size_t>(step.tokenLength));
-    step.op = Op::Handler;
-    if (info.effect == enTokenEffect::WritesNothing) {
-        step.op = Op::Nothing;
-    } else if (info.family == enTokenFamily::DatePart) {
-        for (const DateWord& word : kDateWords) {
-            if (token != word.name) continue;
-            step.op = Op::Date;
-            step.part = word.part;
-            step.width = static_cast<unsigned char>(word.width);
-            step.zeroFill = true;
-        }
-    } else if (info.family == enTokenFamily::Fraction) {
-        constexpr int kDivisors[] = {100, 10, 1};
-        step.op = Op::Fraction;
-        step.width = static_cast<unsigned char>(step.tokenLength);
-        step.zeroFill = token[0] == 'F';
-        step.divisor = kDivisors[step.tokenLength - 1];
-    } else if (token == "thread") {
-        step.op = Op::ThreadId;
-    } else if (token == "logger") {
-        step.op = Op::Logger;
-    } else if (token == "level" ||
-               (token.size() == 8 && token.starts_with("level:") &&
-                (token[6] == '-' || token[6] == '+') && token[7] >= '0' && token[7] <= '9')) {
-        step.op = Op::Level;
-        step.width = static_cast<unsigned char>(token.size() == 8 ? token[7] - '0' : 0);
-        step.leftAligned = token.size() == 8 && token[6] == '-';
-    } else if (token == "NDC") {
+// The rows with a direct writer in Format are told by their writers, not by their names.
+void ResolveRow(Step& step, const StandardToken& row) {
+    step.op = Op::Standard;
+    step.standard = row.write;
+    if (row.write == WriteStackTop && step.tailLength == 0) {
         step.op = Op::StackTop;
+    } else if (row.write == WriteThreadValue && row.tail == TailUse::Key && step.tailLength > 1) {
+        // One separator, then the key.
+        step.op = Op::ThreadValue;
+        step.keyHash =
+            KeyHash(std::string_view(step.tail + 1, static_cast<std::size_t>(step.tailLength - 1)));
     }
+}
+
+// A tail "" or ":-D" / ":+D": a width of one digit, which WriteLevel pads by itself too.
+bool ReadOneDigitWidth(const Step& step, int& width, bool& leftAligned) noexcept {
+    if (step.tailLength == 0) {
+        width = 0;
+        leftAligned = false;
+        return true;
+    }
+    const char* tail = step.tail;
+    if (step.tailLength != 3 || tail[0] != ':' || (tail[1] != '-' && tail[1] != '+') ||
+        static_cast<unsigned>(tail[2] - '0') > 9u) {
+        return false;
+    }
+    width = tail[2] - '0';
+    leftAligned = tail[1] == '-';
+    return true;
+}
+
+void ResolveRow(Step& step, const EventToken& row) {
+    step.op = Op::Event;
+    step.event = row.write;
+    int width = 0;
+    bool leftAligned = false;
+    if (row.write == WriteThread && step.tailLength == 0) {
+        step.op = Op::ThreadId;
+    } else if (row.write == WriteLogger && step.tailLength == 0) {
+        step.op = Op::Logger;
+    } else if (row.write == WriteLevel && ReadOneDigitWidth(step, width, leftAligned)) {
+        step.op = Op::Level;
+        step.width = static_cast<unsigned char>(width);
+        step.leftAligned = leftAligned;
+    }
+}
+
+void ResolveRow(Step& step, const DatePartToken& row) {
+    step.op = Op::Date;
+    step.part = row.part;
+    step.width = static_cast<unsigned char>(row.width);
+    step.zeroFill = true;
+}
+
+void ResolveRow(Step& step, const FractionToken& row) {
+    step.op = Op::Fraction;
+    step.width = static_cast<unsigned char>(row.width);
+    step.zeroFill = row.zeroFill;
+    step.divisor = row.divisor;
+}
+
+// The row that the layout handler writes the token with; a token that a later family could
+// take over when the row writes nothing goes to the layout handler whole.
+void Resolve(Step& step) {
+    step.op = Op::Nothing;
+    const std::string_view token(step.token, static_cast<std::size_t>(step.tokenLength));
+    UseMatchingRow(LayoutFamilies{}, token, [&step](auto family, int index, bool laterMatches) {
+        const auto& row = decltype(family)::kRows[index];
+        const int nameLength = static_cast<int>(row.name.size());
+        step.tail = step.token + nameLength;
+        step.tailLength = step.tokenLength - nameLength;
+        if (laterMatches) {
+            step.op = Op::Handler;
+        } else {
+            ResolveRow(step, row);
+        }
+    });
 }
 
 // A token whose text has a fixed width for ordinary values: every date part but M and d
@@ -70,12 +104,12 @@ bool Append(Block& block, const Step& step) {
     }
     std::copy(step.run, step.run + step.runLength, block.text + block.length);
     block.length += step.runLength;
-    const auto source = step.op != Op::Fraction ? static_cast<Block::Source>(step.part)
-                        : step.divisor == 1     ? Block::Milliseconds
-                        : step.divisor == 10    ? Block::Hundredths
-                                                : Block::Tenths;
-    block.slots[block.slotCount++] = {static_cast<unsigned char>(block.length), source, step.width,
-                                      step.zeroFill};
+    block.slots[block.slotCount++] = {static_cast<unsigned char>(block.length),
+                                      step.width,
+                                      step.zeroFill,
+                                      step.op == Op::Fraction,
+                                      step.part,
+                                      static_cast<unsigned short>(step.divisor)};
     block.length += step.width;
     return true;
 }
@@ -120,7 +154,7 @@ LayoutProgram::LayoutProgram(const char* pattern) : text(pattern != nullptr ? pa
         const PatternTokenInfo info =
             ClassifyToken(step.token, step.tokenLength, enPatternKind::Layout, nullptr, 0);
         if (info.effect == enTokenEffect::WritesNothing) ++unknownCount;
-        Resolve(step, info);
+        Resolve(step);
         plain.push_back(step);
     }
     tokenCount = static_cast<int>(plain.size());

@@ -1,39 +1,51 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "pattern/expansion_state.h"
+#include "levels_time/local_time_cache.h"
+#include "pattern/layout_tokens.h"
+#include "pattern/standard_tokens.h"
 
-// A layout compiled into steps: each the literal text before a token and the token's
-// writer. Runs of fixed-width date and fraction tokens with the short texts between them
-// form a block as well, which a line with room and ordinary values writes in one go.
+// A layout compiled into steps: each the literal text before a token and the writer of the
+// token's row in the layout handler's tables. Runs of fixed-width date and fraction tokens
+// with the short texts between them form a block as well, which a line with room and
+// ordinary values writes in one go.
 namespace Quillet::Tokens {
 
 enum class Op : unsigned char {
-    Nothing,   // a token that no layout token knows, or one unusable as written
-    Date,      // a date part of the event's local time
-    Fraction,  // the milliseconds, hundredths or tenths
-    ThreadId,  // the plain thread id: four hexadecimal digits at least
-    Logger,    // the plain logger name
-    Level,     // the level's name, alone or padded to a width of one digit
-    StackTop,  // the plain top of the diagnostic stack
-    Handler,   // any other known token, through the layout handler
-    Block,     // a block of the steps that follow it
+    Nothing,      // a token that no row of the layout's families matches
+    Date,         // a date-part row: a part of the event's local time
+    Fraction,     // a fraction row: the milliseconds, hundredths or tenths
+    ThreadId,     // the thread row without a tail
+    Logger,       // the logger row without a tail
+    Level,        // the level row alone or with a width of one digit (":-8", ":+8")
+    StackTop,     // the NDC row without a tail
+    ThreadValue,  // the MDC row with a key, whose hash is made once
+    Standard,     // any other standard row: its writer, with the tail behind its name
+    Event,        // any other event row: its writer, with the tail behind its name
+    Handler,      // a token that a later family could take over: the layout handler
+    Block,        // a block of the steps that follow it
 };
 
 struct Step {
     const char* run;  // inside the kept pattern
     int runLength;
     Op op;
-    DatePart part;
     unsigned char width;
     bool zeroFill;
+    bool leftAligned;  // for a padded level name
+    Times::DatePart part;
     int divisor;        // of the milliseconds, for a fraction
-    bool leftAligned;   // for a padded level name
-    const char* token;  // inside the kept pattern, so that its closing "}" follows it
+    const char* token;  // inside the kept pattern, for the layout handler
     int tokenLength;
-    int block;  // for a block: its index, and how many of the steps behind it it covers
+    const char* tail;  // behind the row's name, for its writer
+    int tailLength;
+    StandardWriter standard;
+    EventWriter event;
+    std::uint64_t keyHash;  // of the context key
+    int block;              // for a block: its index, and how many of the steps behind it it covers
     int stepCount;
 };
 
@@ -41,22 +53,13 @@ struct Step {
 struct Block {
     static constexpr int kMaxLength = 64;
     static constexpr int kMaxSlots = 16;
-    enum Source : unsigned char {
-        Year,
-        Month,
-        Day,
-        Hour,
-        Minute,
-        Second,
-        Milliseconds,
-        Hundredths,
-        Tenths
-    };
     struct Slot {
         unsigned char offset;
-        Source source;
         unsigned char width;
         bool zeroFill;
+        bool fraction;  // of the milliseconds by `divisor`, else the date part
+        Times::DatePart part;
+        unsigned short divisor;
     };
     char text[kMaxLength];
     int length;

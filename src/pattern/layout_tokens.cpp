@@ -6,6 +6,7 @@
 #include "format/integer_text.h"
 #include "levels_time/level_names.h"
 #include "pattern/date_part_tokens.h"
+#include "pattern/handler_families.h"
 #include "pattern/standard_tokens.h"
 #include "pattern/tail_template.h"
 #include "quillet/buffer_formatter.h"
@@ -158,7 +159,7 @@ int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaini
                    const LoggingEvent& event) {
     using namespace Tokens;
     const TokenCall call{token, tokenLength, out, outRemaining, &event, &event.time};
-    return Dispatch<0, StandardFamily, EventFamily, DatePartFamily, FractionFamily>(call);
+    return DispatchOver<0>(LayoutFamilies{}, call);
 }
 
 }  // namespace Quillet::Utility

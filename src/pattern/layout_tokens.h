@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "pattern/token_dispatch.h"
+#include "pattern/token_tail.h"
 #include "quillet/pattern.h"
 
 // The layout's own tokens: the event's fields and the fractions of its second. The layout
@@ -16,7 +17,9 @@ using EventWriter = int (*)(const char* tail, int tailLength, char* out, int out
 struct EventToken {
     std::string_view name;
     Match match;
+    TailUse tail;
     EventWriter write;
+    const char* about;  // what the token writes, for the pattern check
 };
 
 int WriteThread(const char* tail, int tailLength, char* out, int outRemaining,
@@ -33,11 +36,12 @@ int WriteSeries(const char* tail, int tailLength, char* out, int outRemaining,
 // "level:1" stands before "level", which it begins with: every token that begins with
 // "level:1" ("level:10" too) is the letter.
 inline constexpr EventToken kEventTokens[] = {
-    {"thread", Match::Leading, WriteThread},        // the tail is a number spec
-    {"level:1", Match::Leading, WriteLevelLetter},  // the tail is ignored
-    {"level", Match::Leading, WriteLevel},          // the tail is a text spec
-    {"logger", Match::Leading, WriteLogger},        // the tail is a text spec
-    {"seriesNo", Match::Leading, WriteSeries},      // the tail is a number spec
+    {"thread", Match::Leading, TailUse::Spec, WriteThread,
+     "the event's thread id (plain: hexadecimal, four digits at least)"},
+    {"level:1", Match::Leading, TailUse::Ignored, WriteLevelLetter, "the level's letter"},
+    {"level", Match::Leading, TailUse::Spec, WriteLevel, "the level's name"},
+    {"logger", Match::Leading, TailUse::Spec, WriteLogger, "the logger's name"},
+    {"seriesNo", Match::Leading, TailUse::Spec, WriteSeries, "the series number"},
 };
 
 // A fraction of the event's second: the milliseconds divided by `divisor`, in `width`

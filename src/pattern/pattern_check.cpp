@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "pattern/handler_families.h"
 #include "pattern/tail_template.h"
 
 namespace Quillet::Tokens {
@@ -33,82 +34,108 @@ bool TokenWalk::Next(TokenSpan& span) noexcept {
 
 namespace {
 
-// How a token's name is matched and what the characters behind it are.
-enum class Match { Prefix, Exact };
-enum class TailRule { Spec, Ignored, Key };
+// The texts of the date parts and fractions, made at compile time from their rows: a part or
+// fraction written with another width gets its own text with no edit here.
+struct AboutText {
+    char text[48];
+};
 
-struct Word {
+template <std::size_t N>
+struct AboutTexts {
+    AboutText rows[N];
+};
+
+constexpr void Append(AboutText& about, int& at, std::string_view text) noexcept {
+    for (char c : text)
+        about.text[at++] = c;
+    about.text[at] = '\0';
+}
+
+constexpr std::string_view kWidthWords[] = {"", "one", "two", "three", "four"};
+
+constexpr std::string_view DatePartWord(Times::DatePart part) noexcept {
+    switch (part) {
+        case Times::DatePart::Year:
+            return "the year";
+        case Times::DatePart::Month:
+            return "the month";
+        case Times::DatePart::Day:
+            return "the day of the month";
+        case Times::DatePart::Hour:
+            return "the hour";
+        case Times::DatePart::Minute:
+            return "the minute";
+        case Times::DatePart::Second:
+            return "the second";
+    }
+    return "";
+}
+
+constexpr auto MakeDatePartTexts() noexcept {
+    AboutTexts<std::size(kDatePartTokens)> texts{};
+    for (std::size_t i = 0; i < std::size(kDatePartTokens); ++i) {
+        const DatePartToken& row = kDatePartTokens[i];
+        int at = 0;
+        Append(texts.rows[i], at, DatePartWord(row.part));
+        if (row.width > 0) {
+            Append(texts.rows[i], at, ", ");
+            Append(texts.rows[i], at, kWidthWords[row.width]);
+            Append(texts.rows[i], at, " digits");
+        }
+    }
+    return texts;
+}
+
+constexpr std::string_view FractionWord(int divisor) noexcept {
+    return divisor == 1 ? "the milliseconds" : divisor == 10 ? "the hundredths" : "the tenths";
+}
+
+constexpr auto MakeFractionTexts() noexcept {
+    AboutTexts<std::size(kFractionTokens)> texts{};
+    for (std::size_t i = 0; i < std::size(kFractionTokens); ++i) {
+        const FractionToken& row = kFractionTokens[i];
+        int at = 0;
+        Append(texts.rows[i], at, FractionWord(row.divisor));
+        if (row.width > 1) {
+            Append(texts.rows[i], at, row.zeroFill ? ", " : ", blank-filled to ");
+            Append(texts.rows[i], at, kWidthWords[row.width]);
+            if (row.zeroFill) Append(texts.rows[i], at, " digits");
+        }
+    }
+    return texts;
+}
+
+constexpr auto kDatePartTexts = MakeDatePartTexts();
+constexpr auto kFractionTexts = MakeFractionTexts();
+
+// One row as the check reads it: its family, what its writer makes of a tail, what it writes.
+struct RowMeaning {
     std::string_view name;
     enTokenFamily family;
-    Match match;
-    TailRule tail;
+    TailUse tail;
     const char* about;
 };
 
-// In the order in which the handlers try them; the first that matches decides.
-constexpr Word kStandardWords[] = {
-    {"ProcessID", enTokenFamily::Standard, Match::Prefix, TailRule::Ignored, "the process id"},
-    {"GlobalMap", enTokenFamily::Standard, Match::Prefix, TailRule::Key,
-     "the process-wide context value under the key"},
-    {"MDC", enTokenFamily::Standard, Match::Prefix, TailRule::Key,
-     "the calling thread's context value under the key"},
-    {"NDC", enTokenFamily::Standard, Match::Prefix, TailRule::Spec,
-     "the top of the calling thread's diagnostic stack"},
-    {"tab", enTokenFamily::Standard, Match::Prefix, TailRule::Ignored, "a tab character"},
-};
-
-constexpr Word kEventWords[] = {
-    {"thread", enTokenFamily::Event, Match::Prefix, TailRule::Spec,
-     "the event's thread id (plain: hexadecimal, four digits at least)"},
-    {"level:1", enTokenFamily::Event, Match::Prefix, TailRule::Ignored, "the level's letter"},
-    {"level", enTokenFamily::Event, Match::Prefix, TailRule::Spec, "the level's name"},
-    {"logger", enTokenFamily::Event, Match::Prefix, TailRule::Spec, "the logger's name"},
-    {"seriesNo", enTokenFamily::Event, Match::Prefix, TailRule::Spec, "the series number"},
-};
-
-constexpr Word kDateWords[] = {
-    {"yyyy", enTokenFamily::DatePart, Match::Exact, TailRule::Ignored, "the year, four digits"},
-    {"MM", enTokenFamily::DatePart, Match::Exact, TailRule::Ignored, "the month, two digits"},
-    {"M", enTokenFamily::DatePart, Match::Exact, TailRule::Ignored, "the month"},
-    {"dd", enTokenFamily::DatePart, Match::Exact, TailRule::Ignored, "the day, two digits"},
-    {"d", enTokenFamily::DatePart, Match::Exact, TailRule::Ignored, "the day of the month"},
-    {"HH", enTokenFamily::DatePart, Match::Exact, TailRule::Ignored, "the hour, two digits"},
-    {"mm", enTokenFamily::DatePart, Match::Exact, TailRule::Ignored, "the minute, two digits"},
-    {"ss", enTokenFamily::DatePart, Match::Exact, TailRule::Ignored, "the second, two digits"},
-};
-
-constexpr Word kFractionWords[] = {
-    {"fff", enTokenFamily::Fraction, Match::Exact, TailRule::Ignored,
-     "the milliseconds, blank-filled to three"},
-    {"ff", enTokenFamily::Fraction, Match::Exact, TailRule::Ignored,
-     "the hundredths, blank-filled to two"},
-    {"f", enTokenFamily::Fraction, Match::Exact, TailRule::Ignored, "the tenths"},
-    {"FFF", enTokenFamily::Fraction, Match::Exact, TailRule::Ignored,
-     "the milliseconds, three digits"},
-    {"FF", enTokenFamily::Fraction, Match::Exact, TailRule::Ignored, "the hundredths, two digits"},
-    {"F", enTokenFamily::Fraction, Match::Exact, TailRule::Ignored, "the tenths"},
-};
-
-constexpr Word kFileNameWords[] = {
-    {"ProcessName", enTokenFamily::FileName, Match::Exact, TailRule::Ignored,
-     "the executable's base name"},
-    {"Temp", enTokenFamily::FileName, Match::Exact, TailRule::Ignored, "the temporary directory"},
-    {"AppPath", enTokenFamily::FileName, Match::Exact, TailRule::Ignored,
-     "the executable's directory"},
-    {"HomePath", enTokenFamily::FileName, Match::Exact, TailRule::Ignored,
-     "the user's home directory"},
-};
-
-bool Matches(const Word& word, std::string_view token) noexcept {
-    return word.match == Match::Exact ? token == word.name : token.starts_with(word.name);
+RowMeaning MeaningOf(StandardFamily, int row) noexcept {
+    const StandardToken& r = kStandardTokens[row];
+    return {r.name, enTokenFamily::Standard, r.tail, r.about};
 }
-
-template <std::size_t N>
-const Word* Find(const Word (&words)[N], std::string_view token) noexcept {
-    for (const Word& word : words) {
-        if (Matches(word, token)) return &word;
-    }
-    return nullptr;
+RowMeaning MeaningOf(EventFamily, int row) noexcept {
+    const EventToken& r = kEventTokens[row];
+    return {r.name, enTokenFamily::Event, r.tail, r.about};
+}
+// The rows below match their whole name only: a tail never reaches them.
+RowMeaning MeaningOf(DatePartFamily, int row) noexcept {
+    return {kDatePartTokens[row].name, enTokenFamily::DatePart, TailUse::Ignored,
+            kDatePartTexts.rows[row].text};
+}
+RowMeaning MeaningOf(FractionFamily, int row) noexcept {
+    return {kFractionTokens[row].name, enTokenFamily::Fraction, TailUse::Ignored,
+            kFractionTexts.rows[row].text};
+}
+RowMeaning MeaningOf(FileNameFamily, int row) noexcept {
+    const FileNameToken& r = kFileNameTokens[row];
+    return {r.name, enTokenFamily::FileName, TailUse::Ignored, r.about};
 }
 
 PatternTokenInfo Unknown(int tokenLength, enTokenEffect effect) noexcept {
@@ -119,75 +146,76 @@ PatternTokenInfo Unknown(int tokenLength, enTokenEffect effect) noexcept {
             0,      0};
 }
 
-// The word as the token carries it: the tail behind the name and whether the token writes.
-PatternTokenInfo Describe(const Word& word, std::string_view token) noexcept {
+// The row as the token carries it: the tail behind the name and whether the token writes.
+PatternTokenInfo Describe(const RowMeaning& row, std::string_view token) noexcept {
     const int tokenLength = static_cast<int>(token.size());
-    const int nameLength = static_cast<int>(word.name.size());
+    const int nameLength = static_cast<int>(row.name.size());
     PatternTokenInfo info{0,
                           tokenLength,
                           true,
-                          word.family,
+                          row.family,
                           enTokenEffect::Writes,
                           enTokenTail::None,
-                          word.name.data(),
-                          word.about,
+                          row.name.data(),  // the tables' names are literals, NUL-terminated
+                          row.about,
                           nameLength,
                           tokenLength - nameLength};
     if (info.tailLength == 0) {
-        if (word.tail == TailRule::Key) {
+        if (row.tail == TailUse::Key) {
             info.tail = enTokenTail::Missing;
             info.effect = enTokenEffect::WritesNothing;
         }
         return info;
     }
-    switch (word.tail) {
-        case TailRule::Ignored:
+    switch (row.tail) {
+        case TailUse::Ignored:
             info.tail = enTokenTail::Ignored;
             break;
-        case TailRule::Key:
+        case TailUse::Key:
             // One separator character, unexamined, then the key.
             ++info.tailStart;
             --info.tailLength;
             info.tail = info.tailLength > 0 ? enTokenTail::ContextKey : enTokenTail::Missing;
             if (info.tailLength == 0) info.effect = enTokenEffect::WritesNothing;
             break;
-        case TailRule::Spec:
+        case TailUse::Spec:
             if (info.tailLength > SpecTemplate::kMaxTail) {
                 info.tail = enTokenTail::TooLong;
                 info.effect = enTokenEffect::WritesNothing;
             } else {
-                info.tail = token[word.name.size()] == ':' ? enTokenTail::FormatSpec
-                                                           : enTokenTail::DefaultText;
+                info.tail = token[row.name.size()] == ':' ? enTokenTail::FormatSpec
+                                                          : enTokenTail::DefaultText;
             }
             break;
     }
     return info;
 }
 
+// The row that the handlers of `families` write the token with. A row that writes nothing
+// hands the token on only to a later family's row that matches it too; none does today, so
+// the first row found is what the token is.
+template <class Families>
+bool DescribeRow(Families families, std::string_view token, PatternTokenInfo& info) noexcept {
+    return UseMatchingRow(families, token, [&](auto family, int row, bool) {
+        info = Describe(MeaningOf(family, row), token);
+    });
+}
+
 PatternTokenInfo ClassifyLayoutToken(std::string_view token) noexcept {
-    const int length = static_cast<int>(token.size());
-    // A standard token that cannot write goes on to the event's tokens, none of which shares
-    // a standard name's beginning: it stays as described.
-    if (const Word* word = Find(kStandardWords, token)) return Describe(*word, token);
-    if (const Word* word = Find(kEventWords, token)) return Describe(*word, token);
-    if (const Word* word = Find(kDateWords, token)) return Describe(*word, token);
-    if (const Word* word = Find(kFractionWords, token)) return Describe(*word, token);
-    return Unknown(length, enTokenEffect::WritesNothing);
+    PatternTokenInfo info{};
+    if (DescribeRow(LayoutFamilies{}, token, info)) return info;
+    return Unknown(static_cast<int>(token.size()), enTokenEffect::WritesNothing);
 }
 
 // A standard token that writes nothing goes on to the file-name and date tokens, and without
 // a match there comes back with its braces.
 PatternTokenInfo ClassifyFileNameToken(std::string_view token) noexcept {
-    const int length = static_cast<int>(token.size());
-    if (const Word* word = Find(kStandardWords, token)) {
-        PatternTokenInfo info = Describe(*word, token);
-        if (info.effect == enTokenEffect::WritesNothing)
-            info.effect = enTokenEffect::KeptWithBraces;
-        return info;
+    PatternTokenInfo info{};
+    if (!DescribeRow(FileNameFamilies{}, token, info)) {
+        return Unknown(static_cast<int>(token.size()), enTokenEffect::KeptWithBraces);
     }
-    if (const Word* word = Find(kFileNameWords, token)) return Describe(*word, token);
-    if (const Word* word = Find(kDateWords, token)) return Describe(*word, token);
-    return Unknown(length, enTokenEffect::KeptWithBraces);
+    if (info.effect == enTokenEffect::WritesNothing) info.effect = enTokenEffect::KeptWithBraces;
+    return info;
 }
 
 PatternTokenInfo ClassifyUserToken(std::string_view token, const char* key,

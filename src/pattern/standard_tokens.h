@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "pattern/token_dispatch.h"
+#include "pattern/token_tail.h"
 
 // The standard tokens, which every handler that expands them reads from this table: the
 // standard handler alone, the layout and the file-name handlers before their own tokens.
@@ -14,7 +15,9 @@ using StandardWriter = int (*)(const char* tail, int tailLength, char* out, int 
 struct StandardToken {
     std::string_view name;
     Match match;
+    TailUse tail;
     StandardWriter write;
+    const char* about;  // what the token writes, for the pattern check
 };
 
 int WriteProcessId(const char* tail, int tailLength, char* out, int outRemaining);
@@ -24,11 +27,14 @@ int WriteStackTop(const char* tail, int tailLength, char* out, int outRemaining)
 int WriteTab(const char* tail, int tailLength, char* out, int outRemaining);
 
 inline constexpr StandardToken kStandardTokens[] = {
-    {"ProcessID", Match::Leading, WriteProcessId},    // the tail is ignored
-    {"GlobalMap", Match::Leading, WriteGlobalValue},  // a separator, then the key
-    {"MDC", Match::Leading, WriteThreadValue},        // a separator, then the key
-    {"NDC", Match::Leading, WriteStackTop},           // the tail is a format spec
-    {"tab", Match::Leading, WriteTab},                // the tail is ignored
+    {"ProcessID", Match::Leading, TailUse::Ignored, WriteProcessId, "the process id"},
+    {"GlobalMap", Match::Leading, TailUse::Key, WriteGlobalValue,
+     "the process-wide context value under the key"},
+    {"MDC", Match::Leading, TailUse::Key, WriteThreadValue,
+     "the calling thread's context value under the key"},
+    {"NDC", Match::Leading, TailUse::Spec, WriteStackTop,
+     "the top of the calling thread's diagnostic stack"},
+    {"tab", Match::Leading, TailUse::Ignored, WriteTab, "a tab character"},
 };
 
 struct StandardFamily {

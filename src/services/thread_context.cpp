@@ -82,6 +82,13 @@ std::string ThreadContext::Map::Get(std::uint64_t keyHash) {
     return found == state->values.end() ? std::string() : found->second;
 }
 
+std::string_view ThreadContextView::MapValue(std::uint64_t keyHash) noexcept {
+    const ThreadState* state = ReadableState();
+    if (state == nullptr) return std::string_view();
+    auto found = state->values.find(keyHash);
+    return found == state->values.end() ? std::string_view() : std::string_view(found->second);
+}
+
 void ThreadContext::Map::Set(std::string_view key, std::string_view value) {
     WritableState().values[KeyHash(key)] = std::string(value);
 }

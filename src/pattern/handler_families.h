@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string_view>
+
+#include "pattern/date_part_tokens.h"
+#include "pattern/file_name_tokens.h"
+#include "pattern/layout_tokens.h"
+#include "pattern/standard_tokens.h"
+#include "pattern/token_dispatch.h"
+
+// The families that the layout and file-name handlers include, in the order in which they try
+// them, and a lookup that finds at run time, in the same tables and by the same rules, the row
+// with which such a handler writes a token. The compiled layout and the pattern check resolve
+// tokens through it, so they know every row that the handlers know.
+namespace Quillet::Tokens {
+
+template <class... Families>
+struct FamilyList {};
+
+using LayoutFamilies = FamilyList<StandardFamily, EventFamily, DatePartFamily, FractionFamily>;
+using FileNameFamilies = FamilyList<StandardFamily, FileNameFamily, DatePartFamily>;
+
+template <int kNone, class... Families>
+QUILLET_FORCE_INLINE int DispatchOver(FamilyList<Families...>, const TokenCall& call) {
+    return Dispatch<kNone, Families...>(call);
+}
+
+// Dispatch's rule for one row (RowMatches), on a token known only at run time.
+template <class Row>
+constexpr bool NameMatches(const Row& row, std::string_view token) noexcept {
+    return row.match == Match::Exactly ? token == row.name : token.starts_with(row.name);
+}
+
+namespace lookup {
+
+template <class Family>
+constexpr int FirstMatchingRow(std::string_view token) noexcept {
+    int index = 0;
+    for (const auto& row : Family::kRows) {
+        if (NameMatches(row, token)) return index;
+        ++index;
+    }
+    return -1;
+}
+
+template <class Use, class Family, class... Rest>
+bool UseFirstMatch(std::string_view token, Use& use) {
+    const int row = FirstMatchingRow<Family>(token);
+    if (row >= 0) {
+        // Dispatch tries a later family's row only when this row writes nothing and its
+        // family's match is not final.
+        bool laterMatches = false;
+        if constexpr (!Family::kMatchIsFinal) {
+            laterMatches = ((FirstMatchingRow<Rest>(token) >= 0) || ... || false);
+        }
+        use(Family{}, row, laterMatches);
+        return true;
+    }
+    if constexpr (sizeof...(Rest) == 0) {
+        return false;
+    } else {
+        return UseFirstMatch<Use, Rest...>(token, use);
+    }
+}
+
+}  // namespace lookup
+
+// Calls use(Family{}, rowIndex, laterMatches) with the first row, in the order of the families
+// and of their rows, whose name matches `token`: the row that Dispatch over `families` calls.
+// `laterMatches` tells that a row of a later family matches too, which Dispatch calls when the
+// first writes nothing. False, and no call, when no row matches.
+template <class... Families, class Use>
+bool UseMatchingRow(FamilyList<Families...>, std::string_view token, Use&& use) {
+    return lookup::UseFirstMatch<Use, Families...>(token, use);
+}
+
+}  // namespace Quillet::Tokens
