@@ -1,7 +1,8 @@
 // Every row of every token family reaches its writer through every handler that includes the
-// family, and writes nothing through those that do not. The rows come from the tables
-// themselves: a row added to a table is tested here with no edit, unless its writer needs a
-// tail or a fixture to write anything (kSampleTails).
+// family (and through a compiled layout as through the layout handler), and writes nothing
+// through those that do not; the pattern check names the row for the kinds that include it. The
+// rows come from the tables themselves: a row added to a table is tested here with no edit, unless
+// its writer needs a tail or a fixture to write anything (kSampleTails).
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,10 @@
 #include "pattern/layout_tokens.h"
 #include "pattern/standard_tokens.h"
 #include "quillet/buffer_formatter.h"
+#include "quillet/compiled_layout.h"
 #include "quillet/levels.h"
 #include "quillet/pattern.h"
+#include "quillet/pattern_check.h"
 #include "quillet/thread_context.h"
 #include "startup/module.h"
 #include "support/scoped_zone.h"
@@ -41,8 +44,16 @@ std::string TailFor(std::string_view name) {
     return {};
 }
 
-enum Handler { kStandard, kDatePart, kLayout, kFileName, kHandlerCount };
-constexpr const char* kHandlerNames[] = {"standard", "date part", "layout", "file name"};
+std::string Braced(std::string_view token) {
+    std::string text(1, '{');
+    text.append(token);
+    text.push_back('}');
+    return text;
+}
+
+enum Handler { kStandard, kDatePart, kLayout, kCompiled, kFileName, kHandlerCount };
+constexpr const char* kHandlerNames[] = {"standard", "date part", "layout", "compiled layout",
+                                         "file name"};
 
 class TokenTables : public ::testing::Test {
   protected:
@@ -79,6 +90,9 @@ class TokenTables : public ::testing::Test {
                 break;
             case kLayout:
                 n = Quillet::Utility::OnToken_Layout(token.c_str(), length, out, kSize, event);
+                break;
+            case kCompiled:
+                n = Quillet::CompiledLayout(Braced(token).c_str()).Format(event, out, kSize);
                 break;
             default:
                 n = Quillet::Utility::OnToken_FileName(token.c_str(), length, out, kSize, &time);
@@ -122,23 +136,24 @@ TEST_F(TokenTables, EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily) {
         const std::string tail = TailFor(row.name);
         const int n = row.write(tail.c_str(), static_cast<int>(tail.size()), out, kSize);
         Check(std::string(row.name) + tail, std::string(out, static_cast<std::size_t>(n)),
-              {kStandard, kLayout, kFileName});
+              {kStandard, kLayout, kCompiled, kFileName});
     }
     for (const Tokens::EventToken& row : Tokens::kEventTokens) {
         const std::string tail = TailFor(row.name);
         const int n = row.write(tail.c_str(), static_cast<int>(tail.size()), out, kSize, event);
         Check(std::string(row.name) + tail, std::string(out, static_cast<std::size_t>(n)),
-              {kLayout});
+              {kLayout, kCompiled});
     }
     for (const Tokens::DatePartToken& row : Tokens::kDatePartTokens) {
         const int n = Tokens::WriteDatePart(row.part, row.width, out, kSize, &time);
         Check(std::string(row.name), std::string(out, static_cast<std::size_t>(n)),
-              {kDatePart, kLayout, kFileName});
+              {kDatePart, kLayout, kCompiled, kFileName});
     }
     for (const Tokens::FractionToken& row : Tokens::kFractionTokens) {
         const int n = Tokens::WriteFraction(event.milliseconds / row.divisor, row.width,
                                             row.zeroFill, out, kSize);
-        Check(std::string(row.name), std::string(out, static_cast<std::size_t>(n)), {kLayout});
+        Check(std::string(row.name), std::string(out, static_cast<std::size_t>(n)),
+              {kLayout, kCompiled});
     }
     // A file-name value the system cannot give is empty; the handler then still differs from
     // one that does not know the token, which writes it back.
@@ -160,8 +175,35 @@ TEST_F(TokenTables, ExactNamesTakeNoTail) {
         }
     };
     check(Tokens::kDatePartTokens, kLayout);
+    check(Tokens::kDatePartTokens, kCompiled);
     check(Tokens::kFractionTokens, kLayout);
+    check(Tokens::kFractionTokens, kCompiled);
     check(Tokens::kFileNameTokens, kFileName);
+}
+
+// The check finds each row by its name, for the kinds whose handlers include its family.
+TEST(TokenTablesCheck, EveryRowIsKnownToTheKindsOfItsFamily) {
+    using Quillet::enPatternKind;
+    using Quillet::enTokenFamily;
+    auto check = [](const auto& rows, enTokenFamily family, bool layout, bool fileName) {
+        for (const auto& row : rows) {
+            const std::string pattern = Braced(std::string(row.name) + TailFor(row.name));
+            for (const auto kind : {enPatternKind::Layout, enPatternKind::FileName}) {
+                const bool included = kind == enPatternKind::Layout ? layout : fileName;
+                Quillet::PatternTokenInfo info{};
+                ASSERT_EQ(1,
+                          Quillet::Utility::CheckPattern(pattern.c_str(), kind, nullptr, &info, 1));
+                EXPECT_EQ(included ? family : enTokenFamily::Unknown, info.family) << pattern;
+                EXPECT_EQ(included ? row.name : "", std::string_view(info.name)) << pattern;
+                EXPECT_NE(std::string_view(info.about), "") << pattern;
+            }
+        }
+    };
+    check(Tokens::kStandardTokens, enTokenFamily::Standard, true, true);
+    check(Tokens::kEventTokens, enTokenFamily::Event, true, false);
+    check(Tokens::kDatePartTokens, enTokenFamily::DatePart, true, true);
+    check(Tokens::kFractionTokens, enTokenFamily::Fraction, true, false);
+    check(Tokens::kFileNameTokens, enTokenFamily::FileName, false, true);
 }
 
 }  // namespace
