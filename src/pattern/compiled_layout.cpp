@@ -1,5 +1,6 @@
 #include "quillet/compiled_layout.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "format/bounded_out.h"
@@ -25,109 +26,161 @@ using Tokens::ExpansionState;
 using Tokens::Op;
 using Tokens::Step;
 
-// A context value, or the plain stack top, as the standard rows write them.
-QUILLET_FORCE_INLINE int WriteView(std::string_view text, char* out, int room) noexcept {
-    return detail::WriteWithin(out, room,
-                               [text](detail::BoundedOut& o) { o.Put(text.data(), text.size()); });
+using detail::BoundedOut;
+
+// A row's writer, called as a handler is called: with the room left, the NUL's byte counted,
+// and its count kept inside that room.
+template <class Writer>
+QUILLET_FORCE_INLINE void PutByHandler(BoundedOut& out, Writer write) {
+    const int room = static_cast<int>(out.Room()) + 1;
+    out.cursor += Tokens::WrittenWithin(write(out.cursor, room), room);
 }
 
-// An empty stack writes only the NUL, as WriteStackTop does.
-QUILLET_OUT_OF_LINE int WriteStackTop(char* out, int room) {
-    const std::string_view top = ThreadContextView::StackTop();
-    if (top.empty()) {
-        *out = '\0';
-        return 0;
-    }
-    return WriteView(top, out, room);
-}
-
-QUILLET_OUT_OF_LINE int WriteThreadValue(std::uint64_t keyHash, char* out, int room) {
-    return WriteView(ThreadContextView::MapValue(keyHash), out, room);
+QUILLET_FORCE_INLINE void PutView(BoundedOut& out, std::string_view text) noexcept {
+    out.Put(text.data(), text.size());
 }
 
 // The line's local time serves every date token once the first has refreshed it under the
 // zone setting in force, as it serves Convert's tokens (WriteDatePart).
-QUILLET_FORCE_INLINE int WriteDate(const Step& step, const ExpansionState& state,
-                                   const LoggingEvent& event, char* out, int room) {
+QUILLET_FORCE_INLINE void PutDate(BoundedOut& out, const Step& step, const ExpansionState& state,
+                                  const LoggingEvent& event) {
     const Times::LocalTimeCache& cache = state.localTime;
     if (cache.ServesWithoutCheck(event.time, state.active)) {
-        return detail::WriteDecimalWithin(cache.parts[static_cast<int>(step.part)], step.width,
-                                          true, out, room);
+        const auto value = static_cast<std::uint32_t>(cache.parts[static_cast<int>(step.part)]);
+        detail::WriteDecimal(out, value, true, {step.width, true});
+        return;
     }
-    return Tokens::WriteDatePart(step.part, step.width, out, room, &event.time);
-}
-
-// A named level padded as WriteLevel pads it; a level without a name by the row's writer.
-QUILLET_FORCE_INLINE int WriteLevel(const Step& step, const LoggingEvent& event, char* out,
-                                    int room) {
-    const Levels::LevelText name = Levels::NameTextOf(event.level);
-    if (name.text == nullptr) return step.event(step.tail, step.tailLength, out, room, event);
-    return detail::WriteWithin(out, room, [&](detail::BoundedOut& o) {
-        detail::PutPadded(o, name.text, name.length, step.width, step.leftAligned);
+    PutByHandler(out, [&](char* at, int room) {
+        return Tokens::WriteDatePart(step.part, step.width, at, room, &event.time);
     });
 }
 
-QUILLET_FORCE_INLINE int WriteLogger(const LoggingEvent& event, char* out, int room) {
-    return WriteView(event.loggerName.View(), out, room);
+// A named level padded as WriteLevel pads it; a level without a name by the row's writer.
+QUILLET_FORCE_INLINE void PutLevel(BoundedOut& out, const Step& step, const LoggingEvent& event) {
+    const Levels::LevelText name = Levels::NameTextOf(event.level);
+    if (name.text != nullptr) {
+        detail::PutPadded(out, name.text, name.length, step.width, step.leftAligned);
+        return;
+    }
+    PutByHandler(out, [&](char* at, int room) {
+        return step.event(step.tail, step.tailLength, at, room, event);
+    });
 }
 
-int WriteStep(const Step& step, const ExpansionState& state, const LoggingEvent& event, char* out,
-              int room) {
+// Each step writes what the row's writer writes, cut where the room ends; the direct writers
+// are the general paths of the row's writers (WriteAnyDecimalWithin, WriteAnyHexWithin,
+// WriteLevelAnyTail), on the line's one output.
+QUILLET_FORCE_INLINE void PutStep(BoundedOut& out, const Step& step, const ExpansionState& state,
+                                  const LoggingEvent& event) {
     switch (step.op) {
         case Op::Date:
-            return WriteDate(step, state, event, out, room);
+            PutDate(out, step, state, event);
+            return;
         case Op::Fraction:
-            return detail::WriteDecimalWithin(event.milliseconds / step.divisor, step.width,
-                                              step.zeroFill, out, room);
+            detail::WriteDecimal(out, static_cast<std::uint32_t>(event.milliseconds / step.divisor),
+                                 true, {step.width, step.zeroFill});
+            return;
         case Op::ThreadId:
-            return detail::WriteHexWithin(event.threadId, 4, out, room);
+            detail::WriteHex(out, event.threadId, true, {4, true});
+            return;
         case Op::Logger:
-            return WriteLogger(event, out, room);
+            PutView(out, event.loggerName.View());
+            return;
         case Op::Level:
-            return WriteLevel(step, event, out, room);
+            PutLevel(out, step, event);
+            return;
         case Op::StackTop:
-            return WriteStackTop(out, room);
+            PutView(out, ThreadContextView::StackTop());
+            return;
         case Op::ThreadValue:
-            return WriteThreadValue(step.keyHash, out, room);
+            PutView(out, ThreadContextView::MapValue(step.keyHash));
+            return;
         case Op::Standard:
-            return step.standard(step.tail, step.tailLength, out, room);
+            PutByHandler(out, [&](char* at, int room) {
+                return step.standard(step.tail, step.tailLength, at, room);
+            });
+            return;
         case Op::Event:
-            return step.event(step.tail, step.tailLength, out, room, event);
+            PutByHandler(out, [&](char* at, int room) {
+                return step.event(step.tail, step.tailLength, at, room, event);
+            });
+            return;
         case Op::Handler:
-            return Utility::OnToken_Layout(step.token, step.tokenLength, out, room, event);
+            PutByHandler(out, [&](char* at, int room) {
+                return Utility::OnToken_Layout(step.token, step.tokenLength, at, room, event);
+            });
+            return;
         case Op::Nothing:
         case Op::Block:
-            break;
+            return;
     }
-    return 0;
 }
 
-// The whole block, when it fits with its NUL and every value has its ordinary width (the
-// year 0 to 9999, the milliseconds below 1000); false leaves the block's steps to write. The
-// digits are the direct writers', each slot an output of exactly its width.
-bool WriteBlock(const Block& block, ExpansionState& state, const LoggingEvent& event, char* out,
-                int room) {
-    if (block.length >= room || event.milliseconds > 999) return false;
+// The block's text: most blocks are 17 to 32 characters long, which two overlapping moves
+// copy without a library call.
+QUILLET_FORCE_INLINE void CopyBlockText(char* out, const char* text, int count) noexcept {
+    const auto length = static_cast<std::size_t>(count);
+    if (length > 16 && length <= 32) {
+        std::memcpy(out, text, 16);
+        std::memcpy(out + length - 16, text + length - 16, 16);
+    } else {
+        detail::CopyBlock(out, text, length);
+    }
+}
+
+// A blank-filled fraction ("fff", "ff") through the general writer, in exactly its width.
+QUILLET_OUT_OF_LINE void PutBlankFilled(char* at, unsigned value, int width) noexcept {
+    BoundedOut digits{at, at, at + width};
+    detail::WriteDecimal(digits, value, false, {width, false});
+}
+
+// The block's literal text with the digits of its date parts, kept for the parts it shows;
+// false when the year has more digits than its slots.
+QUILLET_OUT_OF_LINE bool RenderDates(Tokens::DateBlockText& kept, const Block& block,
+                                     const int* parts) noexcept {
+    const auto year = static_cast<unsigned>(parts[static_cast<int>(Times::DatePart::Year)]);
+    if (year >= block.yearLimit) return false;
+    std::memcpy(kept.text, block.text, sizeof kept.text);
+    for (int i = 0; i < block.dateCount; ++i) {
+        const Block::DateSlot& slot = block.dates[i];
+        const auto value = static_cast<std::uint32_t>(parts[static_cast<int>(slot.part)]);
+        detail::WriteDecimalDigitsExactly(kept.text + slot.offset + slot.width, value, slot.width);
+    }
+    std::memcpy(kept.parts, parts, sizeof kept.parts);
+    kept.blockId = block.id;
+    return true;
+}
+
+// The whole block, when it fits and every value has its ordinary width (the year within its
+// slots, the milliseconds below 1000): then each slot's value has exactly the slot's digits
+// (HasFixedWidth), which the direct writer puts in place. False leaves the block's steps to
+// write.
+bool PutBlock(BoundedOut& out, const Block& block, ExpansionState& state,
+              const LoggingEvent& event) {
+    if (static_cast<std::size_t>(block.length) > out.Room() || event.milliseconds > 999) {
+        return false;
+    }
     Times::LocalTimeCache& cache = state.localTime;
     if (cache.Refresh(event.time, state.active) == Times::LocalTimeCache::Result::Refused) {
         return false;
     }
-    if (static_cast<unsigned>(cache.parts[static_cast<int>(Times::DatePart::Year)]) > 9999u) {
-        return false;
+    Tokens::DateBlockText& kept = state.dateBlock;
+    if (kept.blockId != block.id || std::memcmp(kept.parts, cache.parts, sizeof kept.parts) != 0) {
+        if (!RenderDates(kept, block, cache.parts)) return false;
     }
-    detail::CopyBlock(out, block.text, static_cast<std::size_t>(block.length));
+    char* const at = out.cursor;
+    CopyBlockText(at, kept.text, block.length);
     const unsigned milliseconds = event.milliseconds;
-    for (int i = 0; i < block.slotCount; ++i) {
-        const Block::Slot& slot = block.slots[i];
-        const unsigned value = !slot.fraction
-                                   ? static_cast<unsigned>(cache.parts[static_cast<int>(slot.part)])
-                               : slot.divisor == 1 ? milliseconds
-                                                   : milliseconds / slot.divisor;
-        char* at = out + slot.offset;
-        detail::BoundedOut digits{at, at, at + slot.width};
-        detail::WriteDecimal(digits, value, false, {slot.width, slot.zeroFill});
+    for (int i = 0; i < block.fractionCount; ++i) {
+        const Block::FractionSlot& slot = block.fractions[i];
+        const unsigned value = slot.divisor == 1 ? milliseconds : milliseconds / slot.divisor;
+        if (slot.zeroFill) {
+            detail::WriteDecimalDigitsExactly(at + slot.offset + slot.width, value, slot.width);
+        } else {
+            PutBlankFilled(at + slot.offset, value, slot.width);
+        }
     }
-    out[block.length] = '\0';
+    out.cursor = at + block.length;
     return true;
 }
 
@@ -179,36 +232,23 @@ int CompiledLayout::UnknownTokenCount() const noexcept {
 // One expansion, as Convert's: the date parts check the zone once per line.
 int CompiledLayout::Format(const LoggingEvent& event, char* out, int outSize) const {
     if (outSize <= 0) return 0;
-    if (m_program == nullptr) {
-        *out = '\0';
-        return 0;
-    }
+    BoundedOut line = BoundedOut::Over(out, outSize);
+    if (m_program == nullptr) return line.Finish();
     const Tokens::ExpansionScope expansion;
     ExpansionState& state = expansion.State();
-    char* at = out;
-    int room = outSize;
     const Step* step = m_program->steps.data();
     const Step* const end = step + m_program->steps.size();
     for (; step != end; ++step) {
         if (step->op == Op::Block) {
             const Block& block = m_program->blocks[static_cast<std::size_t>(step->block)];
-            if (WriteBlock(block, state, event, at, room)) {
-                at += block.length;
-                room -= block.length;
-                step += step->stepCount;
-            }
+            if (PutBlock(line, block, state, event)) step += step->stepCount;
             continue;
         }
-        const int copied = Tokens::CopyRunAt(at, room, step->run, step->runLength);
-        at += copied;
-        room -= copied;
-        const int written = Tokens::WrittenWithin(WriteStep(*step, state, event, at, room), room);
-        at += written;
-        room -= written;
+        line.Put(step->run, static_cast<std::size_t>(step->runLength));
+        PutStep(line, *step, state, event);
     }
-    at += Tokens::CopyRunAt(at, room, m_program->tail, m_program->tailLength);
-    *at = '\0';
-    return static_cast<int>(at - out);
+    line.Put(m_program->tail, static_cast<std::size_t>(m_program->tailLength));
+    return line.Finish();
 }
 
 }  // namespace Quillet

@@ -9,6 +9,17 @@
 
 namespace Quillet::Tokens {
 
+// The text of a compiled layout's date block (its literal text and the digits of its date
+// parts) as this thread last wrote it, with the local time it shows: a block is a pure
+// function of its pattern and these parts, so the next line of the same block and second
+// copies it instead of writing the digits again.
+struct DateBlockText {
+    static constexpr int kMaxLength = 64;
+    std::uint64_t blockId;  // unique in the process; 0 when none is kept
+    int parts[Times::kDatePartCount];
+    char text[kMaxLength];
+};
+
 // A thread's pattern-expansion state, in one thread-local record so that a handler reaches
 // all of it with one lookup.
 struct ExpansionState {
@@ -16,6 +27,7 @@ struct ExpansionState {
     std::uint64_t issued;             // the last expansion number handed out
     Times::LocalTimeCache localTime;  // epochs are the expansion numbers
     PatternShapes shapes;             // used by outermost expansions only
+    DateBlockText dateBlock;          // used by compiled layouts only
 };
 
 // Constant-initialised plain data: a read needs no construction guard. In a shared library

@@ -1,8 +1,10 @@
 #include "pattern/layout_program.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
 
+#include "format/integer_text.h"
 #include "pattern/handler_families.h"
 #include "pattern/pattern_check.h"
 #include "quillet/thread_context.h"
@@ -90,28 +92,45 @@ void Resolve(Step& step) {
     });
 }
 
-// A token whose text has a fixed width for ordinary values: every date part but M and d
-// (one or two digits), and every fraction.
+constexpr unsigned kMaxMilliseconds = 999;  // a larger value leaves the block unwritten
+constexpr unsigned kMaxDayPart = 60;        // months, days, hours, minutes, seconds (a leap one)
+
+// A token whose zero-filled or blank-filled width every ordinary value fills exactly: a date
+// part of two digits or more (the year: of any width, checked on each line), a fraction whose
+// largest value fits its width.
 bool HasFixedWidth(const Step& step) noexcept {
-    return step.op == Op::Fraction || (step.op == Op::Date && step.width > 0);
+    const unsigned widthLimit = step.width < 10 ? detail::kPowersOf10[step.width] : 0;
+    if (step.op == Op::Fraction) return kMaxMilliseconds / step.divisor < widthLimit;
+    if (step.op != Op::Date || step.width == 0) return false;
+    return step.part == Times::DatePart::Year || kMaxDayPart < widthLimit;
 }
 
 // Adds the step (its run and its digits) to the block; false when the block is full.
 bool Append(Block& block, const Step& step) {
     if (block.length + step.runLength + step.width > Block::kMaxLength ||
-        block.slotCount == Block::kMaxSlots) {
+        block.dateCount == Block::kMaxSlots || block.fractionCount == Block::kMaxSlots) {
         return false;
     }
     std::copy(step.run, step.run + step.runLength, block.text + block.length);
     block.length += step.runLength;
-    block.slots[block.slotCount++] = {static_cast<unsigned char>(block.length),
-                                      step.width,
-                                      step.zeroFill,
-                                      step.op == Op::Fraction,
-                                      step.part,
-                                      static_cast<unsigned short>(step.divisor)};
+    const auto offset = static_cast<unsigned char>(block.length);
     block.length += step.width;
+    if (step.op == Op::Fraction) {
+        block.fractions[block.fractionCount++] = {offset, step.width, step.zeroFill,
+                                                  static_cast<unsigned short>(step.divisor)};
+        return true;
+    }
+    block.dates[block.dateCount++] = {offset, step.width, step.part};
+    if (step.part == Times::DatePart::Year) {
+        const unsigned limit = detail::kPowersOf10[step.width];
+        if (limit < block.yearLimit) block.yearLimit = limit;
+    }
     return true;
+}
+
+std::uint64_t NewBlockId() noexcept {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // Puts a block step before every run of two or more fixed-width steps.
@@ -119,6 +138,7 @@ std::vector<Step> WithBlocks(const std::vector<Step>& steps, std::vector<Block>&
     std::vector<Step> out;
     for (std::size_t i = 0; i < steps.size();) {
         Block block{};
+        block.yearLimit = detail::kPowersOf10[9];
         std::size_t end = i;
         while (end < steps.size() && HasFixedWidth(steps[end]) && Append(block, steps[end]))
             ++end;
@@ -127,6 +147,7 @@ std::vector<Step> WithBlocks(const std::vector<Step>& steps, std::vector<Block>&
             head.op = Op::Block;
             head.block = static_cast<int>(blocks.size());
             head.stepCount = static_cast<int>(end - i);
+            block.id = NewBlockId();
             blocks.push_back(block);
             out.push_back(head);
             out.insert(out.end(), steps.begin() + static_cast<std::ptrdiff_t>(i),

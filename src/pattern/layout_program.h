@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "levels_time/local_time_cache.h"
+#include "pattern/expansion_state.h"
 #include "pattern/layout_tokens.h"
 #include "pattern/standard_tokens.h"
 
@@ -49,22 +50,30 @@ struct Step {
     int stepCount;
 };
 
-// The block's text with its digits to be filled in.
+// The block's text with the digits of its slots to be filled in: the date parts' once per
+// second (DateBlockText), the fractions' on every line.
 struct Block {
-    static constexpr int kMaxLength = 64;
+    static constexpr int kMaxLength = DateBlockText::kMaxLength;
     static constexpr int kMaxSlots = 16;
-    struct Slot {
+    struct DateSlot {
+        unsigned char offset;
+        unsigned char width;  // zero-filled
+        Times::DatePart part;
+    };
+    struct FractionSlot {
         unsigned char offset;
         unsigned char width;
         bool zeroFill;
-        bool fraction;  // of the milliseconds by `divisor`, else the date part
-        Times::DatePart part;
         unsigned short divisor;
     };
     char text[kMaxLength];
     int length;
-    Slot slots[kMaxSlots];
-    int slotCount;
+    DateSlot dates[kMaxSlots];
+    int dateCount;
+    FractionSlot fractions[kMaxSlots];
+    int fractionCount;
+    unsigned yearLimit;  // 10 to the power of the narrowest year slot's width
+    std::uint64_t id;    // unique in the process, never 0
 };
 
 struct LayoutProgram {

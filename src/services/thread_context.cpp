@@ -82,9 +82,17 @@ std::string ThreadContext::Map::Get(std::uint64_t keyHash) {
     return found == state->values.end() ? std::string() : found->second;
 }
 
+// A thread's map holds a few values: walking them costs less than the bucket's division.
 std::string_view ThreadContextView::MapValue(std::uint64_t keyHash) noexcept {
+    constexpr std::size_t kWalkedSize = 8;
     const ThreadState* state = ReadableState();
     if (state == nullptr) return std::string_view();
+    if (state->values.size() <= kWalkedSize) {
+        for (const auto& [hash, value] : state->values) {
+            if (hash == keyHash) return value;
+        }
+        return std::string_view();
+    }
     auto found = state->values.find(keyHash);
     return found == state->values.end() ? std::string_view() : std::string_view(found->second);
 }
