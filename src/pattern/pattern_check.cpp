@@ -60,7 +60,7 @@ constexpr std::string_view DatePartWord(Times::DatePart part) noexcept {
         case Times::DatePart::Month:
             return "the month";
         case Times::DatePart::Day:
-            return "the day of the month";
+            return "the day";
         case Times::DatePart::Hour:
             return "the hour";
         case Times::DatePart::Minute:
