@@ -66,6 +66,17 @@ std::string CompiledHour(Quillet::Int64 moment) {
     return out;
 }
 
+// The same with the hour in a run of fixed-width tokens, whose text a thread keeps between
+// lines: the hour's two digits.
+std::string CompiledHourInBlock(Quillet::Int64 moment) {
+    static const Quillet::CompiledLayout layout("{HH}:{mm}");
+    Quillet::LoggingEvent event;
+    event.time = moment;
+    char out[16];
+    layout.Format(event, out, sizeof out);
+    return std::string(out).substr(0, 2);
+}
+
 // Puts the environment and the zone back as they were.
 class ZoneChange : public testing::Test {
   protected:
@@ -88,6 +99,7 @@ class ZoneChange : public testing::Test {
         const int hour = HourOf(kMoment);
         EXPECT_EQ(TwoDigits(hour), ExpandedHour(kMoment)) << stage;
         EXPECT_EQ(TwoDigits(hour), CompiledHour(kMoment)) << stage << " (compiled)";
+        EXPECT_EQ(TwoDigits(hour), CompiledHourInBlock(kMoment)) << stage << " (compiled block)";
         return hour;
     }
 
