@@ -27,7 +27,8 @@ QUILLET_OUT_OF_LINE int WriteAfterRefresh(LocalTimeCache& cache, std::uint64_t e
 // The thread's last conversion serves again for the same second, so a layout's date parts
 // and the events of one second convert once. The expansion is the cache's epoch: the zone
 // setting is compared once per expansion, and at every call outside one.
-int WriteDatePart(Times::DatePart part, int width, char* out, int outRemaining, const Int64* time) {
+QUILLET_OUT_OF_LINE int WriteDatePart(Times::DatePart part, int width, char* out, int outRemaining,
+                                      const Int64* time) {
     if (outRemaining <= 0) return 0;
     ExpansionState& state = ThisThreadsExpansion();
     if (state.localTime.ServesWithoutCheck(*time, state.active)) {

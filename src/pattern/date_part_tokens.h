@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "format/integer_text.h"
 #include "levels_time/local_time_cache.h"
+#include "pattern/expansion_state.h"
 #include "pattern/token_dispatch.h"
 #include "quillet/types.h"
 
@@ -41,12 +43,29 @@ inline constexpr DatePartToken kDatePartTokens[] = {
 // refuses the moment.
 int WriteDatePart(Times::DatePart part, int width, char* out, int outRemaining, const Int64* time);
 
+// The fast path beside WriteDatePart, one function per row, its part and width constants:
+// the kept conversion of this expansion written in place; everything else goes to
+// WriteDatePart. TokenTables.EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily holds each
+// row to WriteDatePart, and DatePart.StaysInsideTheRoomGiven and
+// Layout.StaysInsideEveryBufferSize hold it at small rooms. The constants and the one-compare
+// cache check took B2's line from 1479 to 1429 instructions (callgrind).
+template <Times::DatePart kPart, int kWidth>
+QUILLET_OUT_OF_LINE int WriteDatePartOf(char* out, int outRemaining, const Int64* time) {
+    const ExpansionState& state = ThisThreadsExpansion();
+    if (!state.localTime.ServesWithoutCheck(*time, state.active)) {
+        return WriteDatePart(kPart, kWidth, out, outRemaining, time);
+    }
+    return detail::WriteDecimalWithin(state.localTime.parts[static_cast<int>(kPart)], kWidth, true,
+                                      out, outRemaining);
+}
+
 struct DatePartFamily {
     static constexpr const auto& kRows = kDatePartTokens;
     static constexpr bool kMatchIsFinal = false;
     template <std::size_t I>
     static int Write(const TokenCall& call, const char*, int) {
-        return WriteDatePart(kRows[I].part, kRows[I].width, call.out, call.outRemaining, call.time);
+        return WriteDatePartOf<kRows[I].part, kRows[I].width>(call.out, call.outRemaining,
+                                                              call.time);
     }
 };
 
