@@ -39,22 +39,48 @@ inline constexpr DatePartToken kDatePartTokens[] = {
     {"ss", Match::Exactly, Times::DatePart::Second, 2},
 };
 
+// Makes the thread's kept conversion hold `seconds` for the running expansion (the zone
+// setting is compared once per expansion, and at every call outside one); false when the
+// conversion refuses the moment. Out of line: the date parts of an expansion after its first
+// find the conversion kept.
+bool RefreshLocalTime(ExpansionState& state, Int64 seconds) noexcept;
+
 // One part of the local time of `*time`, zero-filled to `width`; 0 when the conversion
 // refuses the moment.
+QUILLET_FORCE_INLINE int WriteDatePartAt(Times::DatePart part, int width, char* out,
+                                         int outRemaining, const Int64* time) noexcept {
+    if (outRemaining <= 0) return 0;
+    ExpansionState& state = ThisThreadsExpansion();
+    if (!state.localTime.ServesWithoutCheck(*time, state.active) &&
+        !RefreshLocalTime(state, *time)) {
+        return 0;
+    }
+    return detail::WriteDecimalWithin(state.localTime.parts[static_cast<int>(part)], width, true,
+                                      out, outRemaining);
+}
+
+// The general writer, for any part and width.
 int WriteDatePart(Times::DatePart part, int width, char* out, int outRemaining, const Int64* time);
 
-// The fast path beside WriteDatePart, one function per row, its part and width constants:
-// the kept conversion of this expansion written in place; everything else goes to
-// WriteDatePart. TokenTables.EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily holds each
-// row to WriteDatePart, and DatePart.StaysInsideTheRoomGiven and
-// Layout.StaysInsideEveryBufferSize hold it at small rooms. The constants and the one-compare
-// cache check took B2's line from 1479 to 1429 instructions (callgrind).
+// The fast path beside WriteDatePart, one function per row: the same body with the row's part
+// and width as constants, which leave the decimal writer one case, and the kept conversion's
+// path apart from the refreshing one, which alone needs a frame. TokenTables.
+// EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily holds each row to WriteDatePart, and
+// DatePart.StaysInsideTheRoomGiven and Layout.StaysInsideEveryBufferSize hold it at small
+// rooms. The constants and the one-compare cache check took B2's line from 1479 to 1411
+// instructions (callgrind), the refreshing path apart to 1373.
+template <Times::DatePart kPart, int kWidth>
+QUILLET_OUT_OF_LINE int WriteDatePartRefreshing(char* out, int outRemaining, const Int64* time) {
+    return WriteDatePartAt(kPart, kWidth, out, outRemaining, time);
+}
+
 template <Times::DatePart kPart, int kWidth>
 QUILLET_OUT_OF_LINE int WriteDatePartOf(char* out, int outRemaining, const Int64* time) {
     const ExpansionState& state = ThisThreadsExpansion();
     if (!state.localTime.ServesWithoutCheck(*time, state.active)) {
-        return WriteDatePart(kPart, kWidth, out, outRemaining, time);
+        return WriteDatePartRefreshing<kPart, kWidth>(out, outRemaining, time);
     }
+    // A room of 0 gets nothing here too: the decimal writer's general path sees to it.
     return detail::WriteDecimalWithin(state.localTime.parts[static_cast<int>(kPart)], kWidth, true,
                                       out, outRemaining);
 }
