@@ -121,8 +121,8 @@ QUILLET_FORCE_INLINE bool RowMatches(const char* token, int length) noexcept {
     constexpr std::size_t nameSize = row.name.size();
     constexpr int nameLength = static_cast<int>(nameSize);
     if (row.match == Match::Exactly ? length != nameLength : length < nameLength) return false;
-    constexpr bool whole = nameSize == 2 || nameSize == 4 || nameSize == 8;
-    return SameFrom<Family, I, whole ? 0 : 1>(token);
+    constexpr std::size_t from = nameSize == 2 || nameSize == 4 || nameSize == 8 ? 0 : 1;
+    return SameFrom<Family, I, from>(token);
 }
 
 template <unsigned char First, int kNone, class Family, class... Rest>
