@@ -126,12 +126,31 @@ QUILLET_OUT_OF_LINE int WriteLevel(const char* tail, int tailLength, char* out, 
     return WriteLevelAnyTail(tail, tailLength, out, outRemaining, event.level);
 }
 
+namespace {
+
+// Out of line, so that the short name's path beside it needs no frame.
+QUILLET_OUT_OF_LINE int WriteNameWithin(std::string_view name, char* out, int outRemaining) {
+    return detail::WriteWithin(out, outRemaining,
+                               [name](detail::BoundedOut& o) { o.Put(name.data(), name.size()); });
+}
+
+}  // namespace
+
+// A plain name of up to 16 characters that fits whole is copied in fixed-size moves; the
+// bounded copy beside it is the general path (Layout.StaysInsideEveryBufferSize expands
+// "{logger}" at every room, Layout.LoggerWithoutCharacters an empty and a null name). The short
+// copy in place took B2's line from 1358 to 1353 instructions (callgrind).
 QUILLET_OUT_OF_LINE int WriteLogger(const char* tail, int tailLength, char* out, int outRemaining,
                                     const LoggingEvent& event) {
     if (tailLength == 0) {
         const std::string_view name = event.loggerName.View();
-        return detail::WriteWithin(
-            out, outRemaining, [name](detail::BoundedOut& o) { o.Put(name.data(), name.size()); });
+        const int length = static_cast<int>(name.size());
+        if (name.size() <= 16 && length < outRemaining) {
+            detail::CopyShortBlock(out, name.data(), name.size());
+            out[length] = '\0';
+            return length;
+        }
+        return WriteNameWithin(name, out, outRemaining);
     }
     return WriteField(tail, tailLength, "{$}", event.loggerName, out, outRemaining);
 }
