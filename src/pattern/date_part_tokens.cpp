@@ -5,10 +5,6 @@
 
 namespace Quillet::Tokens {
 
-QUILLET_OUT_OF_LINE bool RefreshLocalTime(ExpansionState& state, Int64 seconds) noexcept {
-    return state.localTime.Refresh(seconds, state.active) != Times::LocalTimeCache::Result::Refused;
-}
-
 // The thread's last conversion serves again for the same second, so a layout's date parts
 // and the events of one second convert once. The expansion is the cache's epoch: the zone
 // setting is compared once per expansion, and at every call outside one.

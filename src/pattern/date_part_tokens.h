@@ -39,20 +39,15 @@ inline constexpr DatePartToken kDatePartTokens[] = {
     {"ss", Match::Exactly, Times::DatePart::Second, 2},
 };
 
-// Makes the thread's kept conversion hold `seconds` for the running expansion (the zone
-// setting is compared once per expansion, and at every call outside one); false when the
-// conversion refuses the moment. Out of line: the date parts of an expansion after its first
-// find the conversion kept.
-bool RefreshLocalTime(ExpansionState& state, Int64 seconds) noexcept;
-
 // One part of the local time of `*time`, zero-filled to `width`; 0 when the conversion
 // refuses the moment.
 QUILLET_FORCE_INLINE int WriteDatePartAt(Times::DatePart part, int width, char* out,
                                          int outRemaining, const Int64* time) noexcept {
     if (outRemaining <= 0) return 0;
+    // The expansion is the cache's epoch: the zone setting is compared once per expansion,
+    // and at every call outside one.
     ExpansionState& state = ThisThreadsExpansion();
-    if (!state.localTime.ServesWithoutCheck(*time, state.active) &&
-        !RefreshLocalTime(state, *time)) {
+    if (state.localTime.Refresh(*time, state.active) == Times::LocalTimeCache::Result::Refused) {
         return 0;
     }
     return detail::WriteDecimalWithin(state.localTime.parts[static_cast<int>(part)], width, true,
@@ -68,7 +63,8 @@ int WriteDatePart(Times::DatePart part, int width, char* out, int outRemaining, 
 // EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily holds each row to WriteDatePart, and
 // DatePart.StaysInsideTheRoomGiven and Layout.StaysInsideEveryBufferSize hold it at small
 // rooms. The constants and the one-compare cache check took B2's line from 1479 to 1411
-// instructions (callgrind), the refreshing path apart to 1373.
+// instructions (callgrind), the refreshing path apart to 1373, the refresh inline in it to
+// 1339.
 template <Times::DatePart kPart, int kWidth>
 QUILLET_OUT_OF_LINE int WriteDatePartRefreshing(char* out, int outRemaining, const Int64* time) {
     return WriteDatePartAt(kPart, kWidth, out, outRemaining, time);
