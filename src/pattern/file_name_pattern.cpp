@@ -30,7 +30,7 @@ constexpr unsigned kUtf8CodePage = 65001;
 // host "my.tool" gives "my.tool" in both. Empty when the path or the name exceeds its buffer.
 std::string_view ExecutableBaseName(std::string_view path) noexcept {
     if (path.size() >= static_cast<std::size_t>(kSystemTextSize)) return {};
-    const std::string_view name = Startup::ExecutableBaseName(path, os::PathSeparator());
+    const std::string_view name = Startup::ExecutableBaseName(path);
     if (name.size() >= static_cast<std::size_t>(kBaseNameSize)) return {};
     return name;
 }

@@ -17,6 +17,12 @@ namespace Quillet::os {
 // The directory separator of native paths: '\\' on Windows, '/' on POSIX.
 char PathSeparator() noexcept;
 
+// How an executable's file name gives its base name: on Windows without its last extension
+// (my.tool.exe gives my.tool); on POSIX, where programs carry no extension, without a final
+// ".exe" only.
+enum class ExecutableNaming { LastExtensionDropped, ExeSuffixDropped };
+ExecutableNaming ExecutableNamingRule() noexcept;
+
 // Full path of the host process's executable file, never cut; empty when it cannot be read.
 std::string ExecutablePath();
 // Full path of this library's own file (the DLL or shared object); empty when unknown.

@@ -95,6 +95,10 @@ char PathSeparator() noexcept {
     return '/';
 }
 
+ExecutableNaming ExecutableNamingRule() noexcept {
+    return ExecutableNaming::ExeSuffixDropped;
+}
+
 std::string ExecutablePath() {
     // readlink neither terminates nor reports truncation: grow until the link fits.
     std::string path(256, '\0');

@@ -55,6 +55,10 @@ char PathSeparator() noexcept {
     return '\\';
 }
 
+ExecutableNaming ExecutableNamingRule() noexcept {
+    return ExecutableNaming::LastExtensionDropped;
+}
+
 std::string ExecutablePath() {
     return ModuleFileName(nullptr);
 }
