@@ -217,6 +217,7 @@ TEST_F(HostWin32Test, TheBaseNameIsTheHostsFileNameWithoutItsLastExtension) {
     }
 }
 
+// A network path, or a \\?\ path, is absolute: it is neither anchored nor cleaned.
 TEST_F(HostWin32Test, FileNamesWithoutADriveAreAnchoredInTheHostsDirectory) {
     const std::string directory = app.string() + "\\";
     const std::string temp = fs::temp_directory_path().string();
@@ -224,6 +225,7 @@ TEST_F(HostWin32Test, FileNamesWithoutADriveAreAnchoredInTheHostsDirectory) {
         "logs\\{ProcessName}-{ProcessID}.log",
         "\\logs\\a.log",
         "\\\\server\\share\\a.log",
+        "\\\\?\\C:\\logs\\a.log",
         "{AppPath}x.log",
         "",
         "C:\\logs\\{ProcessName}_{ProcessID}.log",
@@ -238,7 +240,8 @@ TEST_F(HostWin32Test, FileNamesWithoutADriveAreAnchoredInTheHostsDirectory) {
                               "Caught=1",
                               directory + "logs\\Host-" + pid + ".log",
                               directory + "\\logs\\a.log",
-                              directory + "\\\\server\\share\\a.log",
+                              "\\\\server\\share\\a.log",
+                              "\\\\?\\C:\\logs\\a.log",
                               directory + "x.log",
                               directory,
                               "C:\\logs\\Host_" + pid + ".log",
