@@ -73,9 +73,9 @@ TEST_F(WindowsFileNamePattern, ExpandsAnchorsAndNormalises) {
         {"logs\\{ProcessName}-{HH}{mm}{ss}.log", L"C:\\Apps\\logs\\" + exe + L"-040302.log"},
         {"{M}-{d}.log", L"C:\\Apps\\3-5.log"},
         {"{AppPath}x.log", L"C:\\Apps\\x.log"},
-        // Only the drive decides: a leading backslash or a network path is prefixed too.
+        // A leading backslash is prefixed; a network path is absolute and is not.
         {"\\logs\\a.log", L"C:\\Apps\\\\logs\\a.log"},
-        {"\\\\srv\\share\\a.log", L"C:\\Apps\\\\\\srv\\share\\a.log"},
+        {"\\\\srv\\share\\a.log", L"\\\\srv\\share\\a.log"},
         {"", L"C:\\Apps\\"},
         {"logs/{yyyy}/x.log", L"C:\\Apps\\logs_2024_x.log"},
         {"caf\xc3\xa9.log", L"C:\\Apps\\caf\u00e9.log"},  // the expansion is read as UTF-8

@@ -116,13 +116,16 @@ void BackslashesToSeparator(char* text, char separator) noexcept {
     }
 }
 
-bool HasDrive(const WString& path, const Paths::PathRules& rules) noexcept {
+// A path with a drive, or one that begins with two separators (a network path, or a "\\?\\"
+// or "\\.\\" path), is absolute: anchoring it would make a local path of it.
+bool IsAbsolute(const WString& path, const Paths::PathRules& rules) noexcept {
+    const wchar_t* text = path.GetString() != nullptr ? path.GetString() : L"";
+    if (Paths::BeginsWithTwoSeparators(text, rules.separator)) return true;
     wchar_t drive[Paths::kPartSize] = {};
     wchar_t directory[Paths::kPartSize] = {};
     wchar_t baseName[Paths::kPartSize] = {};
     wchar_t extension[Paths::kPartSize] = {};
-    const wchar_t* text = path.GetString();
-    rules.split(text != nullptr ? text : L"", drive, directory, baseName, extension);
+    rules.split(text, drive, directory, baseName, extension);
     return drive[0] != 0;
 }
 
@@ -162,7 +165,7 @@ WString ExpandFileNamePattern(const char* pattern, const Int64* time,
     BackslashesToSeparator(expansion, rules.separator);
 
     WString path = WString::FromCodePage(expansion, kUtf8CodePage);
-    if (!HasDrive(path, rules)) path = WString(gModuleDirectory) + path;
+    if (!IsAbsolute(path, rules)) path = WString(gModuleDirectory) + path;
     return Paths::NormalizePath(path.GetString(), kNormalizeLimit, rules);
 }
 
