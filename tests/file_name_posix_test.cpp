@@ -105,9 +105,10 @@ TEST_F(PosixFileNamePattern, AnchorsOnlyRelativePaths) {
 
 TEST_F(PosixFileNamePattern, SystemDirectories) {
     {
-        ScopedVariable home("HOME", nullptr);
-        EXPECT_EQ(Expand("{HomePath}\\app.log"), L"/app.log");
-        EXPECT_EQ(Expand("{HomePath}app.log"), L"/opt/apps/app.log");
+        // HOME as it stands, no separator added (unset, see home_path_posix_test).
+        ScopedVariable home("HOME", "/home/user");
+        EXPECT_EQ(Expand("{HomePath}\\app.log"), L"/home/user/app.log");
+        EXPECT_EQ(Expand("{HomePath}app.log"), L"/home/userapp.log");
     }
     {
         ScopedVariable home("HOME", "/home/user/");

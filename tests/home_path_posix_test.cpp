@@ -39,6 +39,10 @@ std::wstring Expand(const char* pattern) {
     return path;
 }
 
+std::wstring Wide(const std::string& ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
 // The calling user's home directory in the password database; empty when it has none.
 std::string PasswordDatabaseHome() {
     passwd entry{};
@@ -67,6 +71,7 @@ TEST(HomePathPosix, WithoutHomeThePasswordDatabaseAnswers) {
     for (const char* value : {static_cast<const char*>(nullptr), ""}) {
         ScopedVariable home("HOME", value);
         EXPECT_EQ(Home(), expected) << (value ? "empty" : "unset");
+        EXPECT_EQ(Expand("{HomePath}\\app.log"), Wide(expected + "/app.log"));
     }
 }
 

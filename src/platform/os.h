@@ -46,7 +46,10 @@ std::string CurrentDirectory();
 // Returns its length, or 0 (and an empty text) when it is unknown or needs more than `size`.
 int TempDirectory(char* out, int size) noexcept;
 
-// The user's home directory (USERPROFILE on Windows, HOME on POSIX), as TempDirectory.
+// The user's home directory as the system gives it, without a separator added: USERPROFILE on
+// Windows; HOME on POSIX, or when it is unset or empty the password database's. Written
+// into `out` with its NUL; returns its length, or 0 (and an empty text) when it is unknown
+// or needs more than `size`.
 int HomeDirectory(char* out, int size) noexcept;
 
 // The calling thread's last error code (GetLastError, errno).
