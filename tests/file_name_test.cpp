@@ -133,6 +133,16 @@ TEST_F(WindowsFileNamePattern, LongModuleDirectoryStaysBounded) {
     EXPECT_EQ(Expand((relative + "a.log").c_str()), L"C:" + directory.substr(0, 259) + L"a.log");
 }
 
+// A directory beyond the buffer of the system's texts writes nothing, as every such text does,
+// rather than a cut directory that names another one.
+TEST_F(WindowsFileNamePattern, AppPathLongerThanItsBufferWritesNothing) {
+    const std::string dirs(262, 'd');
+    Quillet::gModuleDirectory = Narrow("C:\\" + dirs + "\\");  // 266 characters
+    EXPECT_EQ(Expand("D:\\{AppPath}x.log"), L"D:\\x.log");
+    Quillet::gModuleDirectory = Narrow("C:\\" + std::string(255, 'd') + "\\");  // 259 fit
+    EXPECT_EQ(Expand("{AppPath}"), L"C:\\" + std::wstring(255, L'd') + L"\\");
+}
+
 TEST(FileNameHandler, WritesWithinTheRoomGiven) {
     const DString savedDirectory = Quillet::gModuleDirectory;
     Quillet::gModuleDirectory = Narrow("C:\\Apps\\");

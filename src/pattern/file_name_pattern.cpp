@@ -65,8 +65,12 @@ int WriteTemp(BufferFormatter& formatter) {
 int WriteHomePath(BufferFormatter& formatter) {
     return WriteSystemDirectory(formatter, os::HomeDirectory);
 }
+// Like the system's other texts, a directory that needs more than the buffer writes nothing:
+// a cut directory would name another one.
 int WriteAppPath(BufferFormatter& formatter) {
-    return WriteSystemText(formatter, std::string_view(gModuleDirectory));
+    const std::string_view directory(gModuleDirectory);
+    if (directory.size() >= static_cast<std::size_t>(kSystemTextSize)) return 0;
+    return WriteSystemText(formatter, directory);
 }
 
 struct FileNameToken {
@@ -136,12 +140,38 @@ int BoundedLength(const char* text, int limit) noexcept {
     return length;
 }
 
+// The thread's context values (MDC, NDC) often hold request data: in a file name each is one
+// name, never a path, so that it cannot choose where the file is written. GlobalMap values are
+// the host's own configuration and stay as they are.
+bool IsThreadContextToken(const char* token, int tokenLength) noexcept {
+    const std::string_view text(token, static_cast<std::size_t>(tokenLength));
+    return text.starts_with("MDC") || text.starts_with("NDC");
+}
+
+// Separators and colons become "_", so that the value can neither root the path nor choose a
+// drive; a value of dots alone becomes as many "_", so that it cannot climb. Blanks count with
+// the dots: they are a width's padding, and Windows drops them from the end of a name.
+void MakeOneName(char* text, int length) noexcept {
+    bool dotsAndBlanksOnly = true;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == '\\' || text[i] == '/' || text[i] == ':') text[i] = '_';
+        if (text[i] != '.' && text[i] != ' ') dotsAndBlanksOnly = false;
+    }
+    if (!dotsAndBlanksOnly) return;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == '.') text[i] = '_';
+    }
+}
+
 }  // namespace
 
 int OnToken_FileName(const char* token, int tokenLength, char* out, int outRemaining,
                      const Int64* time) {
     int written = OnToken_Standard(token, tokenLength, out, outRemaining);
-    if (written > 0) return written;
+    if (written > 0) {
+        if (IsThreadContextToken(token, tokenLength)) MakeOneName(out, written);
+        return written;
+    }
     written = WriteFileNameToken(token, tokenLength, out, outRemaining);
     if (written >= 0) return written;
     written = OnToken_DatePart(token, tokenLength, out, outRemaining, time);
