@@ -27,11 +27,11 @@ const PathRules& WindowsPathRules() noexcept;
 const PathRules& NativePathRules() noexcept;
 
 // A path that begins with two separators is absolute without a drive: a network path
-// ("\\\\server\\share\\..."), or a "\\\\?\\" or "\\\\.\\" path under the Windows rules.
+// (\\server\share\...), or a \\?\ or \\.\ path under the Windows rules.
 bool BeginsWithTwoSeparators(const wchar_t* path, char separator) noexcept;
 
-// Under the Windows rules the prefix of a "\\\\?\\" (verbatim) or "\\\\.\\" (device) path, with the
-// drive that follows it ("\\\\?\\C:"), is the path's root: it is taken as it stands, as a drive
+// Under the Windows rules the prefix of a \\?\ (verbatim) or \\.\ (device) path, with the
+// drive that follows it (\\?\C:), is the path's root: it is taken as it stands, as a drive
 // is. Its length, 0 for every other path.
 int WindowsPrefixRootLength(const wchar_t* path) noexcept;
 
@@ -42,8 +42,8 @@ int CleanPathPart(wchar_t* part, int limit, const wchar_t* replaced) noexcept;
 
 // Splits `path` (null counts as empty) and returns drive + cleaned directory + cleaned name,
 // the name being base name and extension together; directory and name each keep at most
-// `limit` characters. Under rules whose separator is "\\" the root of a "\\\\?\\" or "\\\\.\\"
-// path comes first, unchanged, and the rest is split.
+// `limit` characters. Under rules whose separator is the backslash the root of a \\?\ or
+// \\.\ path comes first, unchanged, and the rest is split.
 Brontal::Utility::String::WString NormalizePath(const wchar_t* path, int limit,
                                                 const PathRules& rules);
 

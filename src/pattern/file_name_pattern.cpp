@@ -120,8 +120,8 @@ void BackslashesToSeparator(char* text, char separator) noexcept {
     }
 }
 
-// A path with a drive, or one that begins with two separators (a network path, or a "\\?\\"
-// or "\\.\\" path), is absolute: anchoring it would make a local path of it.
+// A path with a drive, or one that begins with two separators (a network path, or a \\?\ or
+// \\.\ path), is absolute: anchoring it would make a local path of it.
 bool IsAbsolute(const WString& path, const Paths::PathRules& rules) noexcept {
     const wchar_t* text = path.GetString() != nullptr ? path.GetString() : L"";
     if (Paths::BeginsWithTwoSeparators(text, rules.separator)) return true;
