@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ascii_text.h"
+
 #include "levels_time/path_rules.h"
 #include "pattern/file_name_tokens.h"
 #include "platform/os.h"
@@ -24,13 +26,8 @@ using Quillet::ThreadContext;
 
 namespace {
 
-DString Narrow(std::string_view text) {
-    return DString(StringView_Base<char>(text.data(), static_cast<int>(text.size())));
-}
-
-std::wstring Wide(std::string_view ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
+using quillet_test::Narrow;
+using quillet_test::Wide;
 
 bool OnWindows() {
     return Quillet::os::PathSeparator() == '\\';

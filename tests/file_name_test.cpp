@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ascii_text.h"
 #include "support/scoped_zone.h"
 
 #include "pattern/file_name_tokens.h"
@@ -24,19 +25,13 @@ using Quillet::Int64;
 
 namespace {
 
+using quillet_test::Narrow;
 using quillet_test::ScopedZone;
+using quillet_test::Wide;
 
 // 2024-03-05 04:03:02 in a zone eight hours east of UTC.
 constexpr Int64 kMarch5 = 1709582582;
 constexpr const char* kExecutableName = "file_name_test";
-
-DString Narrow(std::string_view text) {
-    return DString(StringView_Base<char>(text.data(), static_cast<int>(text.size())));
-}
-
-std::wstring Wide(std::string_view ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
 
 class WindowsFileNamePattern : public testing::Test {
   protected:

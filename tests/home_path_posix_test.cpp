@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ascii_text.h"
+
 #include "platform/os.h"
 #include "quillet/file_name.h"
 #include "startup/module.h"
@@ -22,6 +24,8 @@ using Quillet::Int64;
 using quillet_test::ScopedVariable;
 
 namespace {
+
+using quillet_test::Wide;
 
 std::string Home() {
     char out[260];
@@ -37,10 +41,6 @@ std::wstring Expand(const char* pattern) {
     std::wstring path(std::wstring_view(Quillet::Utility::PatternToFileName(pattern, &time)));
     Quillet::gModuleDirectory = saved;
     return path;
-}
-
-std::wstring Wide(const std::string& ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
 }
 
 // The calling user's home directory in the password database; empty when it has none.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ascii_text.h"
+
 #include "levels_time/path_rules.h"
 #include "pattern/file_name_tokens.h"
 #include "quillet/thread_context.h"
@@ -19,13 +21,8 @@ using Quillet::Int64;
 
 namespace {
 
-DString Narrow(std::string_view text) {
-    return DString(StringView_Base<char>(text.data(), static_cast<int>(text.size())));
-}
-
-std::wstring Wide(std::string_view ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
+using quillet_test::Narrow;
+using quillet_test::Wide;
 
 class NetworkPathPattern : public testing::Test {
   protected:

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ascii_text.h"
+
 #include "quillet/file_name.h"
 #include "startup/module.h"
 
@@ -20,9 +22,7 @@ using Brontal::Utility::String::DString;
 
 namespace {
 
-std::wstring Wide(std::string_view ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
+using quillet_test::Wide;
 
 std::wstring Expand(const char* pattern) {
     Quillet::Int64 moment = 0;
