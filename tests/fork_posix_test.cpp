@@ -20,6 +20,7 @@
 #include "quillet/levels.h"
 #include "quillet/log_log.h"
 #include "startup/writer_gate.h"
+#include "support/unique_name.h"
 
 namespace {
 
@@ -61,8 +62,8 @@ TEST(ThreadId, ChildOfAForkReportsItsOwnId) {
 
 TEST(ThreadId, ChildsDiagnosticLineCarriesItsOwnId) {
     std::random_device random;
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("quillet-fork-" + std::to_string(random()) + ".log");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("quillet-fork-" + UniqueNameSuffix() + ".log");
     Quillet::LogLog::Close();
     ASSERT_TRUE(Quillet::LogLog::Open(path.string().c_str()));
     Quillet::LogLog::Write(Quillet::WARN, "parent");

@@ -9,6 +9,14 @@
 #include "quillet/export.h"
 #include "quillet/types.h"
 
+// A literal's hash is worked out by the compiler: forced in C++20, left to the optimiser in
+// C++17, which the public headers support as well.
+#if __cplusplus >= 202002L
+#define QUILLET_CONSTEVAL consteval
+#else
+#define QUILLET_CONSTEVAL constexpr
+#endif
+
 namespace Brontal::Utility::String {
 
 inline constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325ull;
@@ -43,7 +51,7 @@ struct StringView_Base {
 
     // A view of a literal carries its hash, worked out by the compiler.
     template <std::size_t N>
-    consteval StringView_Base(const Char (&literal)[N]) noexcept
+    QUILLET_CONSTEVAL StringView_Base(const Char (&literal)[N]) noexcept
         : characters(literal),
           length(static_cast<std::int32_t>(N - 1)),
           hash(Fnv1a64(literal, N - 1)) {}

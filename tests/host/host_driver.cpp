@@ -22,6 +22,7 @@
 #pragma GCC diagnostic pop
 #include <string>
 #include <vector>
+#include "support/unique_name.h"
 
 namespace {
 
@@ -73,8 +74,7 @@ class HostTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::random_device random;
-        root = fs::temp_directory_path() /
-               ("quillet-host-" + std::to_string(random()) + std::to_string(random()));
+        root = fs::temp_directory_path() / ("quillet-host-" + UniqueNameSuffix());
         app = root / "app";
         work = root / "work";
         fs::create_directories(app);
