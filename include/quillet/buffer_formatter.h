@@ -79,19 +79,21 @@ inline FormatArg MakeArg(unsigned short value) noexcept {
 // ...) differ in width and identity between the platforms, so that no set of plain overloads
 // matches each of them once on both. They take the engine's 32-bit kinds: a signed type is an
 // int, an unsigned one an unsigned long; a wider value keeps its low-order 32 bits, as every
-// integer kind prints 32 bits. char, unsigned short and the character types keep their own.
+// integer kind prints 32 bits. char, int, unsigned short and ULong have overloads of their own;
+// bool and the wide character types are no arguments.
 template <class T>
 inline constexpr bool kIsPlainInteger =
-    std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
-    !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
-    !std::is_same_v<T, char32_t>;
+    std::is_same_v<T, signed char> || std::is_same_v<T, short> || std::is_same_v<T, long> ||
+    std::is_same_v<T, long long> || std::is_same_v<T, unsigned char> ||
+    std::is_same_v<T, unsigned int> || std::is_same_v<T, unsigned long> ||
+    std::is_same_v<T, unsigned long long>;
 
-template <class T>
-requires kIsPlainInteger<T>
+template <class T, std::enable_if_t<kIsPlainInteger<T>, int> = 0>
 inline FormatArg MakeArg(T value) noexcept {
     constexpr ArgKind kind = std::is_signed_v<T> ? ArgKind::Int : ArgKind::ULong;
     return MakeIntegerArg(kind, static_cast<std::uint32_t>(value));
 }
+
 inline FormatArg MakeArg(const std::string& value) noexcept {
     return MakeTextArg(ArgKind::Text, value.data(), ClampLength(value.size()));
 }
