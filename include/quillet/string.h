@@ -83,6 +83,14 @@ class QUILLET_API DString {
     const char* GetString() const noexcept { return m_chars; }
     int GetLength() const noexcept;
     operator std::string_view() const noexcept;
+    // The same characters and length, read inline: the storage keeps the length in the int
+    // two places before the characters (the test DString.InlineViewReadsTheStoredLength holds
+    // this to the storage). For callers on a hot path, such as the layout's {logger}.
+    std::string_view View() const noexcept {
+        if (m_chars == nullptr) return {};
+        const int length = reinterpret_cast<const int*>(m_chars)[-2];
+        return {m_chars, static_cast<std::size_t>(length)};
+    }
 
     // Sets the length to `count` (a negative count counts as 0) and returns the buffer for
     // the caller to fill; the characters already there are kept up to the new length.

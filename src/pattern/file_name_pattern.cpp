@@ -2,8 +2,10 @@
 #include <string>
 #include <string_view>
 
+#include "format/bounded_out.h"
 #include "pattern/date_part_tokens.h"
 #include "pattern/file_name_tokens.h"
+#include "pattern/standard_tokens.h"
 #include "platform/os.h"
 #include "quillet/buffer_formatter.h"
 #include "quillet/file_name.h"
@@ -46,11 +48,6 @@ int WriteSystemText(BufferFormatter& formatter, std::string_view text) {
     return formatter.Format("{$}", converted);
 }
 
-int WriteProcessName(BufferFormatter& formatter) {
-    const std::string path = os::ExecutablePath();
-    return WriteSystemText(formatter, ExecutableBaseName(path));
-}
-
 // Temp and HomePath: a value that is unknown or needs more than the buffer writes nothing.
 int WriteSystemDirectory(BufferFormatter& formatter, int (*read)(char*, int) noexcept) {
     char buffer[kSystemTextSize] = {};
@@ -59,58 +56,13 @@ int WriteSystemDirectory(BufferFormatter& formatter, int (*read)(char*, int) noe
     return WriteSystemText(formatter, std::string_view(buffer, static_cast<std::size_t>(length)));
 }
 
-int WriteTemp(BufferFormatter& formatter) {
-    return WriteSystemDirectory(formatter, os::TempDirectory);
-}
-int WriteHomePath(BufferFormatter& formatter) {
-    return WriteSystemDirectory(formatter, os::HomeDirectory);
-}
-// Like the system's other texts, a directory that needs more than the buffer writes nothing:
-// a cut directory would name another one.
-int WriteAppPath(BufferFormatter& formatter) {
-    const std::string_view directory(gModuleDirectory);
-    if (directory.size() >= static_cast<std::size_t>(kSystemTextSize)) return 0;
-    return WriteSystemText(formatter, directory);
-}
-
-struct FileNameToken {
-    std::string_view name;
-    int (*write)(BufferFormatter& formatter);
-};
-
-constexpr FileNameToken kFileNameTokens[] = {
-    {"ProcessName", WriteProcessName},
-    {"Temp", WriteTemp},
-    {"AppPath", WriteAppPath},
-    {"HomePath", WriteHomePath},
-};
-
-// The matching token's count, 0 included; -1 when no file-name token matches.
-int WriteFileNameToken(const char* token, int tokenLength, char* out, int outRemaining) {
-    const std::string_view text(token, static_cast<std::size_t>(tokenLength));
-    for (const FileNameToken& entry : kFileNameTokens) {
-        if (text != entry.name) continue;
-        if (outRemaining <= 0) return 0;
-        BufferFormatter formatter{out, out, outRemaining};
-        return entry.write(formatter);
-    }
-    return -1;
-}
-
-// "{", the token, "}", cut to the room left; the text ends in a NUL inside it.
-int WriteTokenBack(const char* token, int tokenLength, char* out, int outRemaining) noexcept {
-    if (outRemaining <= 0) return 0;
-    const int room = outRemaining - 1;
-    int written = 0;
-    auto put = [&](char c) {
-        if (written < room) out[written++] = c;
-    };
-    put('{');
-    for (int i = 0; i < tokenLength && written < room; ++i)
-        put(token[i]);
-    put('}');
-    out[written] = 0;
-    return written;
+// "{", the token, "}", cut to the room left: an unclosed "{" gets its "}" too.
+int WriteTokenWithBraces(const char* token, int tokenLength, char* out, int outRemaining) noexcept {
+    return detail::WriteWithin(out, outRemaining, [&](detail::BoundedOut& o) {
+        o.PutChar('{');
+        o.Put(token, static_cast<std::size_t>(tokenLength));
+        o.PutChar('}');
+    });
 }
 
 void BackslashesToSeparator(char* text, char separator) noexcept {
@@ -140,13 +92,38 @@ int BoundedLength(const char* text, int limit) noexcept {
     return length;
 }
 
-// The thread's context values (MDC, NDC) often hold request data: in a file name each is one
-// name, never a path, so that it cannot choose where the file is written. GlobalMap values are
-// the host's own configuration and stay as they are.
-bool IsThreadContextToken(const char* token, int tokenLength) noexcept {
-    const std::string_view text(token, static_cast<std::size_t>(tokenLength));
-    return text.starts_with("MDC") || text.starts_with("NDC");
+}  // namespace
+
+}  // namespace Quillet::Utility
+
+namespace Quillet::Tokens {
+
+using Utility::ExecutableBaseName;
+using Utility::WriteSystemDirectory;
+using Utility::WriteSystemText;
+
+int WriteProcessName(BufferFormatter& formatter) {
+    const std::string path = os::ExecutablePath();
+    return WriteSystemText(formatter, ExecutableBaseName(path));
 }
+
+int WriteTemp(BufferFormatter& formatter) {
+    return WriteSystemDirectory(formatter, os::TempDirectory);
+}
+
+int WriteHomePath(BufferFormatter& formatter) {
+    return WriteSystemDirectory(formatter, os::HomeDirectory);
+}
+
+// Like the system's other texts, a directory that needs more than the buffer writes nothing:
+// a cut directory would name another one.
+int WriteAppPath(BufferFormatter& formatter) {
+    const std::string_view directory(gModuleDirectory);
+    if (directory.size() >= static_cast<std::size_t>(Utility::kSystemTextSize)) return 0;
+    return WriteSystemText(formatter, directory);
+}
+
+namespace {
 
 // Separators and colons become "_", so that the value can neither root the path nor choose a
 // drive; a value of dots alone becomes as many "_", so that it cannot climb. Blanks count with
@@ -163,20 +140,40 @@ void MakeOneName(char* text, int length) noexcept {
     }
 }
 
-}  // namespace
+constexpr bool IsThreadContextRow(const StandardToken& row) noexcept {
+    return row.write == WriteThreadValue || row.write == WriteStackTop;
+}
 
-int OnToken_FileName(const char* token, int tokenLength, char* out, int outRemaining,
-                     const Int64* time) {
-    int written = OnToken_Standard(token, tokenLength, out, outRemaining);
-    if (written > 0) {
-        if (IsThreadContextToken(token, tokenLength)) MakeOneName(out, written);
+// The standard tokens as a file name reads them. The thread's context values (MDC, NDC)
+// often hold request data: in a file name each is one name, never a path, so that it cannot
+// choose where the file is written. GlobalMap values are the host's own configuration and
+// stay as they are.
+struct FileNameStandardFamily {
+    static constexpr const auto& kRows = StandardFamily::kRows;
+    static constexpr bool kMatchIsFinal = StandardFamily::kMatchIsFinal;
+    template <std::size_t I>
+    static int Write(const TokenCall& call, const char* tail, int tailLength) {
+        const int written = StandardFamily::Write<I>(call, tail, tailLength);
+        if constexpr (IsThreadContextRow(kRows[I])) MakeOneName(call.out, written);
         return written;
     }
-    written = WriteFileNameToken(token, tokenLength, out, outRemaining);
+};
+
+}  // namespace
+
+}  // namespace Quillet::Tokens
+
+namespace Quillet::Utility {
+
+// The standard tokens, then the file-name tokens, then the date parts; a token that none of
+// them writes comes back with its braces.
+int OnToken_FileName(const char* token, int tokenLength, char* out, int outRemaining,
+                     const Int64* time) {
+    using namespace Tokens;
+    const TokenCall call{token, tokenLength, out, outRemaining, nullptr, time};
+    const int written = Dispatch<-1, FileNameStandardFamily, FileNameFamily, DatePartFamily>(call);
     if (written >= 0) return written;
-    written = OnToken_DatePart(token, tokenLength, out, outRemaining, time);
-    if (written > 0) return written;
-    return WriteTokenBack(token, tokenLength, out, outRemaining);
+    return WriteTokenWithBraces(token, tokenLength, out, outRemaining);
 }
 
 WString ExpandFileNamePattern(const char* pattern, const Int64* time,
