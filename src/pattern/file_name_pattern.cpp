@@ -140,8 +140,10 @@ void MakeOneName(char* text, int length) noexcept {
     }
 }
 
+// By name: whether two functions are the same one is no constant under every build (a
+// sanitizer's build of a shared library may interpose them).
 constexpr bool IsThreadContextRow(const StandardToken& row) noexcept {
-    return row.write == WriteThreadValue || row.write == WriteStackTop;
+    return row.name == "MDC" || row.name == "NDC";
 }
 
 // The standard tokens as a file name reads them. The thread's context values (MDC, NDC)
