@@ -129,7 +129,7 @@ TEST_F(Layout, PaddedLevelNamesEqualTheEngineAtEveryRoom) {
         const std::string name(row.name);
         for (const std::string& tail : tails) {
             const std::string token = "level" + tail;
-            const std::string spec = "{$" + (tail.empty() ? std::string() : tail) + "}";
+            const std::string spec = "{$" + tail + "}";
             for (int room = 1; room <= 14; ++room) {
                 char expected[16];
                 const int expectedCount = Quillet::BufferFormatter{expected, expected, room}.Format(
