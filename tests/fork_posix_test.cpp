@@ -19,7 +19,10 @@
 #include "platform/os.h"
 #include "quillet/levels.h"
 #include "quillet/log_log.h"
+#include "startup/module.h"
 #include "startup/writer_gate.h"
+#include "support/log_banners.h"
+#include "support/text_files.h"
 
 namespace {
 
@@ -85,6 +88,31 @@ TEST(ThreadId, ChildsDiagnosticLineCarriesItsOwnId) {
     const std::size_t messageEnd = content.find("\r\n", child);
     EXPECT_EQ(content.substr(child + 8, messageEnd - child - 8),
               content.substr(idStart, idEnd - idStart));
+}
+
+// The child shares the parent's open log, and its exit runs the unload step as the parent's
+// will. Only the process that opened the log closes it with the banner.
+TEST(ForkedChild, ItsExitWritesNoBannerIntoTheParentsLog) {
+    std::random_device random;
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("quillet-fork-" + std::to_string(random()) + ".log");
+    Quillet::LogLog::Close();
+    ASSERT_TRUE(Quillet::LogLog::Open(path.string().c_str()));
+    Quillet::LogLog::Write(Quillet::WARN, "parent before");
+    EXPECT_EQ(0, StatusOfChild([] {
+                  Quillet::LogLog::Write(Quillet::WARN, "child");
+                  Quillet::Startup::Detach();  // what the unload hook runs at the child's exit
+                  return !Quillet::LogLog::IsEnable();
+              }));
+    Quillet::LogLog::Write(Quillet::WARN, "parent after");
+    Quillet::LogLog::Close();
+
+    const std::string content = quillet_test::ReadFile(path);
+    std::filesystem::remove(path);
+    const std::size_t banner = content.find(quillet_test::kClosingBanner);
+    EXPECT_EQ(banner, content.size() - quillet_test::kClosingBanner.size()) << content;
+    EXPECT_NE(content.find("- child\r\n"), std::string::npos) << content;
+    EXPECT_NE(content.find("- parent after\r\n"), std::string::npos) << content;
 }
 
 TEST(WriterGate, ChildGetsThroughAGateHeldAtTheFork) {
