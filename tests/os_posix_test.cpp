@@ -162,17 +162,13 @@ TEST(OsPosix, DenyWriteTruncatesAndWritesBytesAsGiven) {
     WriteAll(path, "old content that is longer");
     std::FILE* stream = os::OpenDenyWrite(path.c_str());
     ASSERT_NE(stream, nullptr);
-    os::LockStream(stream);
     std::fputs("new\r\n", stream);
-    os::UnlockStream(stream);
     std::fclose(stream);
     EXPECT_EQ(ReadAll(path), "new\r\n");
     std::remove(path.c_str());
 
     EXPECT_EQ(os::OpenDenyWrite((TempPath("no-such-dir/x.log")).c_str()), nullptr);
     EXPECT_EQ(os::OpenDenyWrite(nullptr), nullptr);
-    os::LockStream(nullptr);
-    os::UnlockStream(nullptr);
 }
 
 TEST(OsPosix, ErrorText) {

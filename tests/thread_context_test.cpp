@@ -3,7 +3,7 @@
 #include <quillet/thread_context.h>
 
 #include "platform/os.h"
-#include "platform/thread_context_view.h"
+#include "services/thread_context_view.h"
 
 #include <algorithm>
 #include <functional>

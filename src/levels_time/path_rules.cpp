@@ -10,10 +10,6 @@ using Brontal::Utility::String::WString;
 
 constexpr int kMaxPartLength = kPartSize - 1;
 
-bool IsSlash(wchar_t c) noexcept {
-    return c == L'\\' || c == L'/';
-}
-
 bool IsControl(wchar_t c) noexcept {
     // wchar_t is signed on some platforms; compare as a code unit.
     return static_cast<std::make_unsigned_t<wchar_t>>(c) < 0x20;
@@ -24,17 +20,6 @@ bool IsReplaced(wchar_t c, const wchar_t* replaced) noexcept {
         if (*r == c) return true;
     }
     return false;
-}
-
-// Copies [from, to) into a part buffer, cut to the buffer's room; false when cut.
-bool CopyPart(wchar_t* part, const wchar_t* from, const wchar_t* to) noexcept {
-    auto count = to - from;
-    const bool fits = count <= kMaxPartLength;
-    if (!fits) count = kMaxPartLength;
-    for (decltype(count) i = 0; i < count; ++i)
-        part[i] = from[i];
-    part[count] = 0;
-    return fits;
 }
 
 // Base name and extension joined into `name`, which holds 2 * kMaxPartLength characters.
@@ -53,30 +38,6 @@ void SplitWindows(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar
 }
 
 }  // namespace
-
-bool SplitWindowsPath(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,
-                      wchar_t* extension) noexcept {
-    const wchar_t* start = path != nullptr ? path : L"";
-    const wchar_t* rest = (start[0] != 0 && start[1] == L':') ? start + 2 : start;
-
-    const wchar_t* nameStart = rest;
-    const wchar_t* lastDot = nullptr;
-    const wchar_t* end = rest;
-    for (; *end != 0; ++end) {
-        if (IsSlash(*end)) {
-            nameStart = end + 1;
-        } else if (*end == L'.') {
-            lastDot = end;
-        }
-    }
-    const wchar_t* extensionStart = (lastDot != nullptr && lastDot >= nameStart) ? lastDot : end;
-
-    bool fits = CopyPart(drive, start, rest);
-    fits &= CopyPart(directory, rest, nameStart);
-    fits &= CopyPart(baseName, nameStart, extensionStart);
-    fits &= CopyPart(extension, extensionStart, end);
-    return fits;
-}
 
 const PathRules& WindowsPathRules() noexcept {
     static const PathRules rules{SplitWindows, L"#*,/:<>?^", '\\'};

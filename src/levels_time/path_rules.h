@@ -1,25 +1,17 @@
 #pragma once
 
-// Path rules of file-name normalisation as plain functions: the Windows split and the part
+// Path rules of file-name normalisation as plain functions: the Windows rules and the part
 // cleaning run on every platform, so their cases are tested natively as well as on Windows.
+// The Windows split itself sits in the platform layer, whose Windows file uses it too.
 
 #include "platform/os.h"
+#include "platform/windows_path.h"
 #include "quillet/string.h"
 
 namespace Quillet::Paths {
 
 // Size of each split buffer, terminating zero included: a part holds at most 259 characters.
 inline constexpr int kPartSize = os::kPathPartSize;
-
-// Splits `path` by the rules of the Windows runtime's _wsplitpath_s: the drive is the first two
-// characters when the second is ':'; the directory runs from there up to and including the
-// last '\' or '/'; the extension runs from the last '.' behind the directory to the end, the
-// dot included; the base name lies between. Any part may be empty; a null path is empty.
-// Each output buffer holds kPartSize characters. Unlike the runtime, which clears all four
-// buffers when one part does not fit, a part longer than kPartSize - 1 characters is cut to
-// that length and the others are kept; the result is false when a part was cut.
-bool SplitWindowsPath(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,
-                      wchar_t* extension) noexcept;
 
 // One platform's way of splitting and cleaning file names.
 struct PathRules {

@@ -9,11 +9,11 @@
 #include "pattern/tail_template.h"
 #include "pattern/token_text.h"
 #include "pattern/token_writer.h"
-#include "platform/counted_chars.h"
-#include "platform/thread_context_view.h"
 #include "quillet/buffer_formatter.h"
 #include "quillet/levels.h"
 #include "quillet/pattern.h"
+#include "services/counted_chars.h"
+#include "services/thread_context_view.h"
 
 namespace Quillet::Utility {
 

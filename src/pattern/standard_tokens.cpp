@@ -7,10 +7,10 @@
 #include "pattern/token_text.h"
 #include "pattern/token_writer.h"
 #include "platform/os.h"
-#include "platform/thread_context_view.h"
 #include "quillet/buffer_formatter.h"
 #include "quillet/pattern.h"
 #include "quillet/thread_context.h"
+#include "services/thread_context_view.h"
 
 namespace Quillet::Tokens {
 

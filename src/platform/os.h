@@ -1,7 +1,8 @@
 #pragma once
 
 // The kernel and runtime services the library needs, in the library's own terms. Each
-// platform implements them in one file: os_win32.cpp with the real Windows calls, os_posix.cpp
+// platform implements them in one file per concept (paths, threads, files, time, text, errors,
+// version block): os_<concept>_win32.cpp with the real Windows calls, os_<concept>_posix.cpp
 // with the POSIX equivalents. Nothing else in the library includes a platform header.
 
 #include <cstddef>
@@ -53,10 +54,6 @@ int ErrorText(ULong code, char* out, int size) noexcept;
 // for reading only: while it stays open, other openers may read it but not write it. The lock
 // is taken before the file is truncated. Returns null on failure.
 std::FILE* OpenDenyWrite(const char* path) noexcept;
-
-// Holds the stream's own lock across several writes, so that they reach the file together.
-void LockStream(std::FILE* stream) noexcept;
-void UnlockStream(std::FILE* stream) noexcept;
 
 // Writes the pieces to the stream's file and flushes, so that they have reached the system
 // when the call returns, with nothing of another thread's between them: one system write on

@@ -3,10 +3,10 @@
 #include <cwchar>
 #include <stdexcept>
 
-#include "platform/counted_chars.h"
 #include "platform/os.h"
 #include "platform/utf8.h"
 #include "quillet/string.h"
+#include "services/counted_chars.h"
 
 namespace Brontal::Utility::String {
 

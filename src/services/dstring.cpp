@@ -1,8 +1,8 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/counted_chars.h"
 #include "quillet/string.h"
+#include "services/counted_chars.h"
 
 namespace Brontal::Utility::String {
 

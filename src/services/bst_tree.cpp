@@ -1,8 +1,8 @@
 #include <array>
 #include <string_view>
 
-#include "platform/bst_node.h"
 #include "quillet/config.h"
+#include "services/bst_node.h"
 
 namespace Brontal::Utility {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/os.h"
-#include "platform/thread_context_view.h"
 #include "quillet/thread_context.h"
+#include "services/thread_context_view.h"
 
 namespace Quillet {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/bst_node.h"
 #include "quillet/config.h"
+#include "services/bst_node.h"
 
 namespace Brontal::Utility {
 

@@ -1,0 +1,62 @@
+// Files and streams on POSIX: the locked open and the write of a line at once.
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/os.h"
+
+namespace Quillet::os {
+
+std::FILE* OpenDenyWrite(const char* path) noexcept {
+    if (!path) return nullptr;
+    int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    // The lock comes first: a file that another writer holds must not be truncated. Only a
+    // regular file has a length to cut; a device such as /dev/full refuses ftruncate.
+    struct stat status {};
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (regular && ::ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(fd, "w+");
+    if (!stream) ::close(fd);
+    return stream;
+}
+
+void WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {
+    if (!stream || !pieces) return;
+    iovec vectors[kMaxWritePieces];
+    int left = 0;
+    for (int i = 0; i < count && left < kMaxWritePieces; ++i) {
+        if (pieces[i].size > 0)
+            vectors[left++] = {const_cast<char*>(pieces[i].data), pieces[i].size};
+    }
+    const int fd = ::fileno(stream);
+    iovec* next = vectors;
+    while (left > 0 && fd >= 0) {
+        // A single piece goes by write, which the kernel handles faster than writev.
+        const ssize_t written =
+            left == 1 ? ::write(fd, next->iov_base, next->iov_len) : ::writev(fd, next, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        auto done = static_cast<std::size_t>(written);
+        while (left > 0 && done >= next->iov_len) {
+            done -= next->iov_len;
+            ++next;
+            --left;
+        }
+        if (left > 0) {
+            next->iov_base = static_cast<char*>(next->iov_base) + done;
+            next->iov_len -= done;
+        }
+    }
+}
+
+}  // namespace Quillet::os

@@ -1,0 +1,124 @@
+// Paths on POSIX: module paths, current/temp/home directory, path split, file-name rules.
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <string_view>
+
+#include "platform/os.h"
+
+namespace Quillet::os {
+
+namespace {
+
+// A directory from the environment, or the fallback when the variable is unset or empty,
+// written with a trailing separator.
+int DirectoryFromEnvironment(const char* variable, const char* fallback, char* out,
+                             int size) noexcept {
+    if (!out || size <= 0) return 0;
+    const char* value = std::getenv(variable);
+    if (!value || !*value) value = fallback;
+    if (!value) {
+        out[0] = '\0';
+        return 0;
+    }
+    std::string_view directory(value);
+    bool needsSeparator = directory.back() != '/';
+    std::size_t total = directory.size() + (needsSeparator ? 1 : 0);
+    if (total >= static_cast<std::size_t>(size)) {
+        out[0] = '\0';
+        return 0;
+    }
+    std::memcpy(out, directory.data(), directory.size());
+    if (needsSeparator) out[directory.size()] = '/';
+    out[total] = '\0';
+    return static_cast<int>(total);
+}
+
+// Copies at most kPathPartSize - 1 characters of `part` into `out`, if there is an `out`.
+void StorePathPart(std::wstring_view part, wchar_t* out) noexcept {
+    if (!out) return;
+    std::size_t count = part.size() < kPathPartSize - 1 ? part.size() : kPathPartSize - 1;
+    if (count) std::wmemcpy(out, part.data(), count);
+    out[count] = L'\0';
+}
+
+}  // namespace
+
+char PathSeparator() noexcept {
+    return '/';
+}
+
+std::string ExecutablePath() {
+    // readlink neither terminates nor reports truncation: grow until the link fits.
+    std::string path(256, '\0');
+    for (;;) {
+        ssize_t count = ::readlink("/proc/self/exe", path.data(), path.size());
+        if (count < 0) return {};
+        if (static_cast<std::size_t>(count) < path.size()) {
+            path.resize(static_cast<std::size_t>(count));
+            return path;
+        }
+        if (path.size() > (1u << 20)) return {};
+        path.resize(path.size() * 2);
+    }
+}
+
+std::string LibraryPath() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&LibraryPath), &info) == 0 || !info.dli_fname) return {};
+    if (char* resolved = ::realpath(info.dli_fname, nullptr)) {
+        std::string path(resolved);
+        std::free(resolved);
+        return path;
+    }
+    return info.dli_fname;
+}
+
+std::string CurrentDirectory() {
+    std::string directory(256, '\0');
+    for (;;) {
+        if (::getcwd(directory.data(), directory.size())) {
+            directory.resize(std::strlen(directory.c_str()));
+            return directory;
+        }
+        if (errno != ERANGE || directory.size() > (1u << 20)) return {};
+        directory.resize(directory.size() * 2);
+    }
+}
+
+int TempDirectory(char* out, int size) noexcept {
+    return DirectoryFromEnvironment("TMPDIR", "/tmp/", out, size);
+}
+
+int HomeDirectory(char* out, int size) noexcept {
+    return DirectoryFromEnvironment("HOME", nullptr, out, size);
+}
+
+void SplitPath(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,
+               wchar_t* extension) noexcept {
+    std::wstring_view rest = path ? std::wstring_view(path) : std::wstring_view();
+    std::wstring_view root = rest.starts_with(L'/') ? rest.substr(0, 1) : std::wstring_view();
+    rest.remove_prefix(root.size());
+    std::size_t lastSeparator = rest.rfind(L'/');
+    std::size_t nameStart = lastSeparator == std::wstring_view::npos ? 0 : lastSeparator + 1;
+    std::wstring_view name = rest.substr(nameStart);
+    std::size_t dot = name.rfind(L'.');
+    if (dot == std::wstring_view::npos) dot = name.size();
+
+    StorePathPart(root, drive);
+    StorePathPart(rest.substr(0, nameStart), directory);
+    StorePathPart(name.substr(0, dot), baseName);
+    StorePathPart(name.substr(dot), extension);
+}
+
+const wchar_t* FileNameReplacedCharacters() noexcept {
+    return L"#*,:<>?^";
+}
+
+}  // namespace Quillet::os
