@@ -15,7 +15,9 @@ namespace Quillet::os {
 
 std::FILE* OpenDenyWrite(const char* path) noexcept {
     if (!path) return nullptr;
-    int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // The name is predictable: a link planted there must not lead the open (and the
+    // truncation) to another file.
+    int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return nullptr;
     // The lock comes first: a file that another writer holds must not be truncated. Only a
     // regular file has a length to cut; a device such as /dev/full refuses ftruncate.
@@ -30,8 +32,8 @@ std::FILE* OpenDenyWrite(const char* path) noexcept {
     return stream;
 }
 
-void WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {
-    if (!stream || !pieces) return;
+bool WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {
+    if (!stream || !pieces) return false;
     iovec vectors[kMaxWritePieces];
     int left = 0;
     for (int i = 0; i < count && left < kMaxWritePieces; ++i) {
@@ -45,7 +47,7 @@ void WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcep
         const ssize_t written =
             left == 1 ? ::write(fd, next->iov_base, next->iov_len) : ::writev(fd, next, left);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
+        if (written <= 0) return false;
         auto done = static_cast<std::size_t>(written);
         while (left > 0 && done >= next->iov_len) {
             done -= next->iov_len;
@@ -57,6 +59,7 @@ void WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcep
             next->iov_len -= done;
         }
     }
+    return left == 0;
 }
 
 }  // namespace Quillet::os

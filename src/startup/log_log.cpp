@@ -26,7 +26,6 @@ constexpr char kClosingBanner[] =
     "\r\n\r\n\r\n";
 static_assert(sizeof kOpeningBanner - 1 == 85 && sizeof kClosingBanner - 1 == 85);
 
-constexpr char kLineEnd[] = "\r\n";
 constexpr int kErrorTextSize = 2048;
 
 // What a thread's lines share from one line to the next: the date and time of the last
@@ -89,11 +88,26 @@ ULong gOwner = 0;
 // that its descriptor cannot be reused under that writer, and kept in reach.
 std::FILE* gAbandoned = nullptr;
 
+constexpr char kLineEnd[] = "\r\n";
+
+// Set when the system refused part of a write (a full disk): the next write starts with a
+// line end, so that its line does not continue the cut one.
+std::atomic<bool> gLastWriteCut{false};
+
 // Every write to the log goes this way: the stream's own buffer is never used, so that the
 // lines, written to the file directly, keep their order with the banners.
 void WritePieces(std::FILE* stream, const os::WritePiece* pieces, int count) noexcept {
     gWriterGate.Enter();
-    os::WriteAtOnce(stream, pieces, count);
+    if (gLastWriteCut.load(std::memory_order_relaxed)) {
+        os::WritePiece afterCut[os::kMaxWritePieces] = {{kLineEnd, sizeof kLineEnd - 1}};
+        for (int i = 0; i < count && i + 1 < os::kMaxWritePieces; ++i)
+            afterCut[i + 1] = pieces[i];
+        const int pieceCount = count + 1 < os::kMaxWritePieces ? count + 1 : os::kMaxWritePieces;
+        gLastWriteCut.store(!os::WriteAtOnce(stream, afterCut, pieceCount),
+                            std::memory_order_relaxed);
+    } else if (!os::WriteAtOnce(stream, pieces, count)) {
+        gLastWriteCut.store(true, std::memory_order_relaxed);
+    }
     gWriterGate.Leave();
 }
 
