@@ -33,6 +33,12 @@ ULong ThreadId() noexcept;
 // storage. Returns false (and will not run it) when no record of it could be kept.
 bool AtThreadExit(void (*cleanup)(void*), void* data) noexcept;
 
+// Runs `prepare` in the forking thread just before a fork, `parent` in the parent and `child`
+// in the child just after it (any of them may be null), so that state that another thread
+// held at the fork is usable in the child. Windows has no fork: nothing is kept there.
+// Returns false when the handlers could not be recorded.
+bool AtFork(void (*prepare)(), void (*parent)(), void (*child)()) noexcept;
+
 // The process's current directory; empty when it cannot be read.
 std::string CurrentDirectory();
 

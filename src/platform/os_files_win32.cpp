@@ -26,9 +26,9 @@ std::FILE* OpenDenyWrite(const char* path) noexcept {
     // The link itself is opened, not what it points to, so that a planted one is seen and
     // refused. The share check comes before the truncation: a file another writer holds is
     // left intact.
-    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                              nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     if (IsReparsePoint(file) || (GetFileType(file) == FILE_TYPE_DISK && !SetEndOfFile(file))) {
         CloseHandle(file);

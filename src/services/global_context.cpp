@@ -1,8 +1,10 @@
 #include <mutex>
+#include <new>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
 
+#include "platform/os.h"
 #include "quillet/thread_context.h"
 
 namespace Quillet {
@@ -14,9 +16,29 @@ struct SharedValues {
     std::unordered_map<std::uint64_t, std::string> values;
 };
 
+SharedValues* gShared = nullptr;
+
+// A fork copies the lock in whatever state another thread held it, and the map perhaps half
+// changed. The forking thread holds the lock across the fork instead, so that the map is
+// whole in both processes; the child, whose copy of the lock records a thread it does not
+// have, gets a fresh one.
+void LockBeforeFork() {
+    gShared->lock.lock();
+}
+void UnlockInParent() {
+    gShared->lock.unlock();
+}
+void RenewInChild() {
+    new (&gShared->lock) std::shared_mutex;
+}
+
 // Never destroyed: code running during process shutdown may still read the map.
 SharedValues& Shared() {
-    static SharedValues* shared = new SharedValues;
+    static SharedValues* shared = [] {
+        gShared = new SharedValues;
+        os::AtFork(LockBeforeFork, UnlockInParent, RenewInChild);
+        return gShared;
+    }();
     return *shared;
 }
 

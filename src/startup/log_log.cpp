@@ -135,7 +135,19 @@ bool LogLog::IsEnable() noexcept {
     return gLogger.load(std::memory_order_relaxed) != nullptr;
 }
 
+namespace {
+
+// A writer of the parent that was inside a write at the fork is not in the child to leave.
+void OpenTheGatesInChild() {
+    gWriterGate.Leave();
+    gWriters.ForgetWritersAfterFork();
+}
+
+}  // namespace
+
 bool LogLog::Open(const char* path) {
+    static const bool forkHandled = os::AtFork(nullptr, nullptr, OpenTheGatesInChild);
+    static_cast<void>(forkHandled);
     // A log already open stays as it is: replacing it would orphan its stream, its lock and
     // its closing banner.
     if (gLogger.load() != nullptr || path == nullptr) return false;

@@ -57,6 +57,10 @@ class WriterCount {
 
     void Open() noexcept { m_state.fetch_and(~kShut, std::memory_order_release); }
 
+    // In the child of a fork: the writers that the count holds were other threads of the
+    // parent, which the child does not have.
+    void ForgetWritersAfterFork() noexcept { m_state.fetch_and(kShut, std::memory_order_relaxed); }
+
     // Shuts the log to new writers and waits for those inside to leave: some 100 ms at most,
     // after which a writer stalled in the system is given up on. Returns false then.
     bool ShutAndWait() noexcept {
