@@ -6,6 +6,7 @@
 
 #include "platform/os.h"
 #include "quillet/thread_context.h"
+#include "services/thread_context_view.h"
 
 namespace Quillet {
 
@@ -49,6 +50,15 @@ std::string GlobalContext::Map::Get(std::uint64_t keyHash) {
     std::shared_lock reading(shared.lock);
     auto found = shared.values.find(keyHash);
     return found == shared.values.end() ? std::string() : found->second;
+}
+
+int GlobalContextView::WithValue(std::uint64_t keyHash,
+                                 int (*use)(std::string_view value, void* data), void* data) {
+    SharedValues& shared = Shared();
+    std::shared_lock reading(shared.lock);
+    auto found = shared.values.find(keyHash);
+    return use(found == shared.values.end() ? std::string_view() : std::string_view(found->second),
+               data);
 }
 
 void GlobalContext::Map::Set(std::string_view key, std::string_view value) {

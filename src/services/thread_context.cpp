@@ -113,6 +113,13 @@ std::string_view ThreadContextView::StackTop() noexcept {
                                                       : std::string_view(state->entries.back());
 }
 
+std::string_view ThreadContextView::MapValue(std::uint64_t keyHash) noexcept {
+    const ThreadState* state = ReadableState();
+    if (state == nullptr) return std::string_view();
+    auto found = state->values.find(keyHash);
+    return found == state->values.end() ? std::string_view() : std::string_view(found->second);
+}
+
 void ThreadContext::Stack::Push(std::string_view entry) {
     ThreadState* state = WritableState();
     if (state == nullptr) return;
