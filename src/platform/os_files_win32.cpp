@@ -23,6 +23,9 @@ bool IsReparsePoint(HANDLE file) noexcept {
 
 std::FILE* OpenDenyWrite(const char* path) noexcept {
     if (path == nullptr) return nullptr;
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return nullptr;
     // The link itself is opened, not what it points to, so that a planted one is seen and
     // refused. The share check comes before the truncation: a file another writer holds is
     // left intact.

@@ -65,9 +65,16 @@ class WriterCount {
     // after which a writer stalled in the system is given up on. Returns false then.
     bool ShutAndWait() noexcept {
         m_state.fetch_or(kShut, std::memory_order_acq_rel);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
         for (int round = 0; m_state.load(std::memory_order_acquire) >= kWriter; ++round) {
-            if (round == kGiveUpRound) return false;
-            WaitRound(round);
+            if (round < kSpinRounds) continue;
+            // Measured, not counted: a short sleep lasts very differently on each system.
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (round < kSpinRounds + kYieldRounds) {
+                std::this_thread::yield();
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
         }
         return true;
     }
@@ -77,17 +84,6 @@ class WriterCount {
     static constexpr unsigned kWriter = 2;
     static constexpr int kSpinRounds = 1024;
     static constexpr int kYieldRounds = 64;
-    static constexpr int kSleepRounds = 2000;  // of 50 microseconds
-    static constexpr int kGiveUpRound = kSpinRounds + kYieldRounds + kSleepRounds;
-
-    static void WaitRound(int round) noexcept {
-        if (round < kSpinRounds) return;
-        if (round < kSpinRounds + kYieldRounds) {
-            std::this_thread::yield();
-        } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
-    }
 
     std::atomic<unsigned> m_state{kShut};
 };
