@@ -1,7 +1,15 @@
 # Install rules: headers, the library, a CMake package (find_package(Quillet CONFIG) gives
 # Quillet::Utility), a pkg-config file and the command-line tool.
 
-option(QUILLET_INSTALL "Generate the install rules" ${PROJECT_IS_TOP_LEVEL})
+# On by default at the top level, and in a parent project when the library is shared: the
+# parent's installed programs need it at run time. A static library pulled in by a parent is
+# part of the parent's own binaries, so nothing of it is installed unless asked for.
+if(PROJECT_IS_TOP_LEVEL OR QUILLET_BUILD_SHARED)
+    set(quillet_install_default ON)
+else()
+    set(quillet_install_default OFF)
+endif()
+option(QUILLET_INSTALL "Generate the install rules" ${quillet_install_default})
 if(NOT QUILLET_INSTALL)
     return()
 endif()
@@ -78,6 +86,12 @@ get_target_property(QUILLET_PC_LIBRARY_NAME quillet_utility OUTPUT_NAME)
 set(QUILLET_PC_CFLAGS "")
 if(WIN32 AND quillet_library_type STREQUAL "STATIC_LIBRARY")
     set(QUILLET_PC_CFLAGS " -DQUILLET_STATIC")
+endif()
+# A static link keeps only the archive members something refers to: the start-up hooks are
+# referred to by nothing, so the flags name them, as the CMake package does.
+set(QUILLET_PC_LINK_HOOKS "")
+if(quillet_library_type STREQUAL "STATIC_LIBRARY" AND NOT WIN32)
+    set(QUILLET_PC_LINK_HOOKS " -Wl,--undefined=quillet_loader_hooks")
 endif()
 set(QUILLET_PC_LIBS_PRIVATE "")
 if(WIN32)

@@ -15,6 +15,7 @@
 #include "quillet/pattern.h"
 #include "quillet/thread_context.h"
 #include "support/allocation_counter.h"
+#include "support/unique_name.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST(Allocation, ContextTokensWithLongValuesAllocateNothing) {
 TEST(Allocation, DiagnosticLineAllocatesNothing) {
     std::random_device random;
     const auto path = std::filesystem::temp_directory_path() /
-                      ("quillet-allocation-" + std::to_string(random()) + ".log");
+                      ("quillet-allocation-" + UniqueNameSuffix() + ".log");
     Quillet::LogLog::Close();
     ASSERT_TRUE(Quillet::LogLog::Open(path.string().c_str()));
     Quillet::LogLog::Write(Quillet::INFO, "warm-up");

@@ -31,6 +31,7 @@
 #include "startup/writer_gate.h"
 #include "support/log_banners.h"
 #include "support/text_files.h"
+#include "support/unique_name.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ TEST(ThreadId, ChildOfAForkReportsItsOwnId) {
 
 TEST(ThreadId, ChildsDiagnosticLineCarriesItsOwnId) {
     std::random_device random;
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("quillet-fork-" + std::to_string(random()) + ".log");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("quillet-fork-" + UniqueNameSuffix() + ".log");
     Quillet::LogLog::Close();
     ASSERT_TRUE(Quillet::LogLog::Open(path.string().c_str()));
     Quillet::LogLog::Write(Quillet::WARN, "parent");
@@ -101,9 +102,8 @@ TEST(ThreadId, ChildsDiagnosticLineCarriesItsOwnId) {
 // The child shares the parent's open log, and its exit runs the unload step as the parent's
 // will. Only the process that opened the log closes it with the banner.
 TEST(ForkedChild, ItsExitWritesNoBannerIntoTheParentsLog) {
-    std::random_device random;
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("quillet-fork-" + std::to_string(random()) + ".log");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("quillet-fork-" + UniqueNameSuffix() + ".log");
     Quillet::LogLog::Close();
     ASSERT_TRUE(Quillet::LogLog::Open(path.string().c_str()));
     Quillet::LogLog::Write(Quillet::WARN, "parent before");
@@ -144,9 +144,8 @@ int StatusWithin(pid_t pid, std::chrono::seconds bound) {
 TEST(ForkedChild, FindsEverySharedStructureUsableWhileOtherThreadsWrite) {
     constexpr int kWriters = 6;
     constexpr int kForks = 60;
-    std::random_device random;
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("quillet-fork-" + std::to_string(random()) + ".log");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("quillet-fork-" + UniqueNameSuffix() + ".log");
     Quillet::LogLog::Close();
     ASSERT_TRUE(Quillet::LogLog::Open(path.string().c_str()));
     Quillet::GlobalContext::Map::Set("colour", "blue");

@@ -12,7 +12,7 @@
 
 #include "support/scoped_zone.h"
 
-#include "pattern/token_writer.h"
+#include "format/integer_text.h"
 #include "quillet/levels.h"
 #include "quillet/pattern.h"
 #include "quillet/thread_context.h"
@@ -235,8 +235,8 @@ TEST(TokenWriters, EqualPrintfAndStayInsideTheRoom) {
             std::snprintf(expected, sizeof expected, format.print, value);
             for (int room = 0; room <= 14; ++room) {
                 quillet_test::CanaryBuffer buffer(room);
-                const int n = Quillet::Tokens::WriteDecimal(value, format.width, format.zeroFill,
-                                                            buffer.data(), room);
+                const int n = Quillet::detail::WriteDecimalWithin(
+                    value, format.width, format.zeroFill, buffer.data(), room);
                 ASSERT_TRUE(buffer.GuardsIntact()) << value << format.print << room;
                 if (room == 0) continue;
                 const std::string head = std::string(expected).substr(0, room - 1);
@@ -247,9 +247,9 @@ TEST(TokenWriters, EqualPrintfAndStayInsideTheRoom) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(value));
         char out[16];
-        EXPECT_EQ(static_cast<int>(std::strlen(hex)),
-                  Quillet::Tokens::WriteHexZeroFilled(static_cast<std::uint32_t>(value), 4, out,
-                                                      sizeof out));
+        EXPECT_EQ(
+            static_cast<int>(std::strlen(hex)),
+            Quillet::detail::WriteHexWithin(static_cast<std::uint32_t>(value), 4, out, sizeof out));
         EXPECT_STREQ(hex, out);
     }
 }

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pattern/level_names.h"
+#include "levels_time/level_names.h"
 #include "quillet/levels.h"
 
 #pragma push_macro("ERROR")

@@ -29,6 +29,7 @@
 #include "startup/log_line_prefix.h"
 #include "support/allocation_counter.h"
 #include "support/canary.h"
+#include "support/unique_name.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ const std::string kPrefixPattern =
 
 fs::path MakeFreshDirectory() {
     std::random_device random;
-    fs::path directory = fs::temp_directory_path() /
-                         ("quillet-loglog-" + std::to_string(random()) + std::to_string(random()));
+    fs::path directory = fs::temp_directory_path() / ("quillet-loglog-" + UniqueNameSuffix());
     fs::create_directories(directory);
     return directory;
 }

@@ -24,6 +24,7 @@
 #include "startup/file_version_info.h"
 #include "startup/module.h"
 #include "startup/module_path.h"
+#include "support/unique_name.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ const std::string kBuildText =
 
 fs::path MakeFreshDirectory() {
     std::random_device random;
-    fs::path directory = fs::temp_directory_path() /
-                         ("quillet-startup-" + std::to_string(random()) + std::to_string(random()));
+    fs::path directory = fs::temp_directory_path() / ("quillet-startup-" + UniqueNameSuffix());
     fs::create_directories(directory);
     return directory;
 }

@@ -160,6 +160,23 @@ TEST(DString, GetBufferSetLength) {
     EXPECT_EQ(s.GetLength(), 0);
 }
 
+// View() reads the length where the storage keeps it: it must agree with GetLength after
+// every way a length is set.
+TEST(DString, InlineViewReadsTheStoredLength) {
+    DString grown = Make("abc");
+    grown.GetBufferSetLength(7);
+    DString cut = Make("abcdef");
+    cut.GetBufferSetLength(2);
+    DString trimmed = Make("  ab  ");
+    trimmed.TrimRight();
+    const DString strings[] = {DString(), Make(""), Make("a"), Make("app.db") + Make("-x"),
+                               grown,     cut,      trimmed,   DString::From(-42)};
+    for (const DString& s : strings) {
+        EXPECT_EQ(s.GetLength(), static_cast<int>(s.View().size()));
+        EXPECT_EQ(s.GetString(), s.View().data());
+    }
+}
+
 TEST(DString, LeftTrimAndUpper) {
     DString s = Make("abcdef");
     EXPECT_EQ(View(s.Left(3)), "abc");

@@ -18,6 +18,7 @@
 #include "quillet/levels.h"
 #include "quillet/log_log.h"
 #include "quillet/pattern.h"
+#include "support/unique_name.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ class LogLineZone : public ZoneChange {
         ZoneChange::SetUp();
         std::random_device random;
         m_path = std::filesystem::temp_directory_path() /
-                 ("quillet-zone-" + std::to_string(random()) + ".log");
+                 ("quillet-zone-" + UniqueNameSuffix() + ".log");
         Quillet::LogLog::Close();
         ASSERT_TRUE(Quillet::LogLog::Open(m_path.string().c_str()));
     }

@@ -9,6 +9,14 @@
 #include "quillet/export.h"
 #include "quillet/types.h"
 
+// A literal's hash is worked out by the compiler: forced in C++20, left to the optimiser in
+// C++17, which the public headers support as well.
+#if __cplusplus >= 202002L
+#define QUILLET_CONSTEVAL consteval
+#else
+#define QUILLET_CONSTEVAL constexpr
+#endif
+
 namespace Brontal::Utility::String {
 
 inline constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325ull;
@@ -43,7 +51,7 @@ struct StringView_Base {
 
     // A view of a literal carries its hash, worked out by the compiler.
     template <std::size_t N>
-    consteval StringView_Base(const Char (&literal)[N]) noexcept
+    QUILLET_CONSTEVAL StringView_Base(const Char (&literal)[N]) noexcept
         : characters(literal),
           length(static_cast<std::int32_t>(N - 1)),
           hash(Fnv1a64(literal, N - 1)) {}
@@ -75,6 +83,14 @@ class QUILLET_API DString {
     const char* GetString() const noexcept { return m_chars; }
     int GetLength() const noexcept;
     operator std::string_view() const noexcept;
+    // The same characters and length, read inline: the storage keeps the length in the int
+    // two places before the characters (the test DString.InlineViewReadsTheStoredLength holds
+    // this to the storage). For callers on a hot path, such as the layout's {logger}.
+    std::string_view View() const noexcept {
+        if (m_chars == nullptr) return {};
+        const int length = reinterpret_cast<const int*>(m_chars)[-2];
+        return {m_chars, static_cast<std::size_t>(length)};
+    }
 
     // Sets the length to `count` (a negative count counts as 0) and returns the buffer for
     // the caller to fill; the characters already there are kept up to the new length.

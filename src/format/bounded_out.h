@@ -4,19 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
-// The conversions are inlined into the template walk, so that the output cursor stays in a
-// register instead of being stored and reloaded around every call.
-#if defined(__GNUC__)
-#define QUILLET_FORMAT_INLINE [[gnu::always_inline]] inline
-#else
-#define QUILLET_FORMAT_INLINE inline
-#endif
+#include "format/inlining.h"
 
 namespace Quillet::detail {
 
-// Copies at most 16 characters with a few fixed-size moves, which never call the library:
-// a caller's fast path that uses only these needs no saved registers. Reads and writes stay
-// inside the block.
+// Copies at most 16 characters with a few fixed-size moves, which never call the library
+// (literal runs and names are short: B1 and B2). Reads and writes stay inside the block.
 inline void CopyShortBlock(char* dest, const char* source, std::size_t count) noexcept {
     if (count <= 1) {
         if (count == 1) *dest = *source;
@@ -80,14 +73,28 @@ inline void FillBlock(char* dest, char character, std::size_t count) noexcept {
     FillShortBlock(dest, character, count);
 }
 
-// The writable part of a caller's buffer. Text goes into [cursor, limit); the byte at `limit`
-// is kept free for the terminating NUL, so no write below can push the NUL out of the buffer.
+// The one output of the library's writers, over a caller's buffer of `size` bytes (the NUL's
+// byte included). Writers put characters into [cursor, limit) and never a NUL: `limit` is the
+// buffer's last byte, kept for the NUL, so Room() counts characters only and no write can push
+// the NUL out of the buffer. Whoever opens the output over a buffer closes it with Finish(),
+// which writes the one NUL at the cursor and gives the characters written.
 struct BoundedOut {
+    char* start;
     char* cursor;
     char* limit;
 
+    // `size` must be at least 1.
+    static BoundedOut Over(char* buffer, int size) noexcept {
+        return {buffer, buffer, buffer + (size - 1)};
+    }
+    int Finish() noexcept {
+        *cursor = '\0';
+        return static_cast<int>(cursor - start);
+    }
+
     std::size_t Room() const noexcept { return static_cast<std::size_t>(limit - cursor); }
 
+    // A bounded copy: as many of the characters as fit.
     void Put(const char* characters, std::size_t count) noexcept {
         if (count > Room()) count = Room();
         CopyBlock(cursor, characters, count);
@@ -102,6 +109,31 @@ struct BoundedOut {
         if (cursor < limit) *cursor++ = character;
     }
 };
+
+// A handler's write: opens `buffer` (`size` bytes), lets `write` put its text and closes it.
+// A buffer of no room gets nothing, not even the NUL.
+template <class Writer>
+QUILLET_FORCE_INLINE int WriteWithin(char* buffer, int size, Writer write) noexcept {
+    if (size <= 0) return 0;
+    BoundedOut out = BoundedOut::Over(buffer, size);
+    write(out);
+    return out.Finish();
+}
+
+// A text padded with blanks to `width` (behind it when `leftAligned`), cut at the room left:
+// the engine's text conversion, and the layout's names written without the engine.
+QUILLET_FORCE_INLINE void PutPadded(BoundedOut& out, const char* characters, int length,
+                                    long long width, bool leftAligned) noexcept {
+    const int count = length > 0 ? length : 0;
+    const auto pad = static_cast<std::size_t>(width > count ? width - count : 0);
+    if (leftAligned) {
+        out.Put(characters, static_cast<std::size_t>(count));
+        out.Fill(' ', pad);
+    } else {
+        out.Fill(' ', pad);
+        out.Put(characters, static_cast<std::size_t>(count));
+    }
+}
 
 inline bool IsDecimalDigit(char c) noexcept {
     return static_cast<unsigned>(static_cast<unsigned char>(c) - '0') < 10u;

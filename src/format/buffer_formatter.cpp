@@ -14,7 +14,7 @@ using detail::BoundedOut;
 using detail::FormatArg;
 
 // The text of a placeholder without a format spec.
-QUILLET_FORMAT_INLINE void WriteDefaultText(BoundedOut& out, const FormatArg& arg) noexcept {
+QUILLET_FORCE_INLINE void WriteDefaultText(BoundedOut& out, const FormatArg& arg) noexcept {
     switch (arg.kind) {
         case ArgKind::Char:
             out.PutChar(static_cast<char>(arg.bits));
@@ -38,8 +38,8 @@ QUILLET_FORMAT_INLINE void WriteDefaultText(BoundedOut& out, const FormatArg& ar
 
 // The conversion of a placeholder with a format spec; `integer` is the spec as read for an
 // integer kind.
-QUILLET_FORMAT_INLINE void WriteWithSpec(BoundedOut& out, const FormatArg& arg, const char* spec,
-                                         const detail::IntegerSpec& integer) noexcept {
+QUILLET_FORCE_INLINE void WriteWithSpec(BoundedOut& out, const FormatArg& arg, const char* spec,
+                                        const detail::IntegerSpec& integer) noexcept {
     if (detail::IsIntegerKind(arg.kind)) {
         detail::WriteInteger(out, arg.bits, detail::IsSignedKind(arg.kind), spec, integer);
     } else {
@@ -53,11 +53,12 @@ struct GroupStep {
     int counter;
 };
 
-// Any group that is not "{$}" or "{$:...}". The output cursor goes in and out by value, so
-// that the walk keeps its own in a register.
+// Any group that is not "{$}" or "{$:...}": the general path beside the walk's two shapes
+// (format_template_test holds them to the same rules). The output cursor goes in and out by
+// value, which moved B1's prefix figure.
 GroupStep WriteAnyGroup(char* cursor, char* limit, const char* body, int counter,
                         const FormatArg* args, int count) noexcept {
-    BoundedOut out{cursor, limit};
+    BoundedOut out{cursor, cursor, limit};
     const detail::TemplateGroup group = detail::ReadGroup(body, counter);
     if (static_cast<unsigned>(group.index) < static_cast<unsigned>(count)) {
         const FormatArg& arg = args[group.index];
@@ -113,9 +114,9 @@ template <class Conversion>
 void AppendAtCursor(BufferFormatter& f, Conversion convert) noexcept {
     const auto used = f.cursor - f.start;
     if (f.capacity <= 0 || used < 0 || used >= f.capacity) return;
-    BoundedOut out{f.cursor, f.start + (f.capacity - 1)};
+    BoundedOut out{f.cursor, f.cursor, f.start + (f.capacity - 1)};
     convert(out);
-    *out.cursor = '\0';
+    out.Finish();
     f.cursor = out.cursor;
 }
 
@@ -125,11 +126,11 @@ int BufferFormatter::FormatList(const char* formatTemplate, const detail::Format
                                 int count) {
     cursor = start;
     if (capacity <= 0) return 0;
-    BoundedOut out{start, start + (capacity - 1)};
+    BoundedOut out = BoundedOut::Over(start, capacity);
     if (formatTemplate != nullptr) WriteTemplate(out, formatTemplate, args, count);
-    *out.cursor = '\0';
+    const int written = out.Finish();
     cursor = out.cursor;
-    return static_cast<int>(out.cursor - start);
+    return written;
 }
 
 // Called on their own, the conversions treat a null spec as an empty one.

@@ -19,8 +19,8 @@ inline void WriteRealAt(BoundedOut& out, double value, const char* spec) noexcep
 
 // The conversion of an integer argument that carries a format spec, read into `parsed`. The
 // print sees the 32 bits; `isSigned` tells how f reads them.
-QUILLET_FORMAT_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
-                                        const char* spec, const IntegerSpec& parsed) noexcept {
+QUILLET_FORCE_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
+                                       const char* spec, const IntegerSpec& parsed) noexcept {
     // The library's own templates use d, X and x: test them before the rest.
     if (parsed.letter == 'd') {
         WriteDecimal(out, bits, true, parsed.field);
@@ -54,8 +54,8 @@ QUILLET_FORMAT_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, boo
     }
 }
 
-QUILLET_FORMAT_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
-                                        const char* spec) noexcept {
+QUILLET_FORCE_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
+                                       const char* spec) noexcept {
     IntegerSpec parsed;
     ReadIntegerSpec(spec, parsed);
     WriteInteger(out, bits, isSigned, spec, parsed);
@@ -80,23 +80,15 @@ inline long long ReadAtoiNumber(const char* text) noexcept {
     return value > INT_MAX ? INT_MAX : value;
 }
 
-QUILLET_FORMAT_INLINE void WriteText(BoundedOut& out, const char* characters, int length,
-                                     const char* spec) noexcept {
+QUILLET_FORCE_INLINE void WriteText(BoundedOut& out, const char* characters, int length,
+                                    const char* spec) noexcept {
     if (characters == nullptr) {
         out.Put("null", 4);
         return;
     }
-    const int count = length > 0 ? length : 0;
     const bool leftAligned = spec[0] == '-';
     const long long width = ReadAtoiNumber(leftAligned || spec[0] == '+' ? spec + 1 : spec);
-    const auto pad = static_cast<std::size_t>(width > count ? width - count : 0);
-    if (leftAligned) {
-        out.Put(characters, static_cast<std::size_t>(count));
-        out.Fill(' ', pad);
-    } else {
-        out.Fill(' ', pad);
-        out.Put(characters, static_cast<std::size_t>(count));
-    }
+    PutPadded(out, characters, length, width, leftAligned);
 }
 
 }  // namespace Quillet::detail

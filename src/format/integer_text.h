@@ -21,7 +21,7 @@ struct IntegerSpec {
 };
 
 // Reads the letter and up to three digits; returns where the reading stopped.
-QUILLET_FORMAT_INLINE const char* ReadIntegerSpec(const char* spec, IntegerSpec& result) noexcept {
+QUILLET_FORCE_INLINE const char* ReadIntegerSpec(const char* spec, IntegerSpec& result) noexcept {
     result = {spec[0], {0, false}};
     if (spec[0] == '\0' || spec[0] == '}') return spec;
     const char* digits = spec + 1;
@@ -47,6 +47,7 @@ inline int CountHexDigits(std::uint32_t value) noexcept {
     return (32 - std::countl_zero(value | 1u) + 3) / 4;
 }
 
+// The library's one table of digit pairs: "00" to "99".
 struct DigitPairs {
     char text[200];
     constexpr DigitPairs() : text{} {
@@ -74,8 +75,8 @@ inline void WriteDecimalBackward(char* end, std::uint32_t value) noexcept {
 
 // Writes exactly `count` digits before `end`, zeros ahead of the value's own digits; the value
 // is below 10 to the power `count`. Widths up to 4 take no loop.
-QUILLET_FORMAT_INLINE void WriteDecimalDigitsExactly(char* end, std::uint32_t value,
-                                                     int count) noexcept {
+QUILLET_FORCE_INLINE void WriteDecimalDigitsExactly(char* end, std::uint32_t value,
+                                                    int count) noexcept {
     switch (count) {
         case 1:
             end[-1] = static_cast<char>('0' + value);
@@ -106,8 +107,8 @@ QUILLET_FORMAT_INLINE void WriteDecimalDigitsExactly(char* end, std::uint32_t va
     }
 }
 
-QUILLET_FORMAT_INLINE void WriteHexDigitsExactly(char* end, std::uint32_t value, int count,
-                                                 const char* alphabet) noexcept {
+QUILLET_FORCE_INLINE void WriteHexDigitsExactly(char* end, std::uint32_t value, int count,
+                                                const char* alphabet) noexcept {
     for (; count > 0; --count) {
         *--end = alphabet[value & 15u];
         value >>= 4;
@@ -125,8 +126,9 @@ inline void WriteHexBackward(char* end, std::uint32_t value, const char* alphabe
 // sign, or zeros between sign and digits). `writeDigits(end)` puts `digitCount` digits
 // before `end`. A text longer than the room left is cut at the room.
 template <class DigitWriter>
-QUILLET_FORMAT_INLINE void WritePadded(BoundedOut& out, int digitCount, bool negative,
-                                       const PrintWidth& field, DigitWriter writeDigits) noexcept {
+QUILLET_FORCE_INLINE void PutNumberPadded(BoundedOut& out, int digitCount, bool negative,
+                                          const PrintWidth& field,
+                                          DigitWriter writeDigits) noexcept {
     const int body = digitCount + (negative ? 1 : 0);
     const int pad = field.width > body ? field.width - body : 0;
     const auto total = static_cast<std::size_t>(body + pad);
@@ -158,11 +160,12 @@ QUILLET_FORMAT_INLINE void WritePadded(BoundedOut& out, int digitCount, bool neg
 }
 
 // %d of the 32 bits read as a signed value, or %u of them.
-QUILLET_FORMAT_INLINE void WriteDecimal(BoundedOut& out, std::uint32_t bits, bool asSigned,
-                                        const PrintWidth& field) noexcept {
+QUILLET_FORCE_INLINE void WriteDecimal(BoundedOut& out, std::uint32_t bits, bool asSigned,
+                                       const PrintWidth& field) noexcept {
     const bool negative = asSigned && static_cast<std::int32_t>(bits) < 0;
     const std::uint32_t magnitude = negative ? 0u - bits : bits;
-    // The common "d02", "d04": zero fill that the value does not outgrow.
+    // The fast path of the common "d02", "d04": zero fill that the value does not outgrow.
+    // format_differential_test holds it and the general path below to printf.
     if (field.zeroFill && !negative && field.width > 0 && field.width <= 9 &&
         magnitude < kPowersOf10[field.width] &&
         static_cast<std::size_t>(field.width) <= out.Room()) {
@@ -170,12 +173,12 @@ QUILLET_FORMAT_INLINE void WriteDecimal(BoundedOut& out, std::uint32_t bits, boo
         WriteDecimalDigitsExactly(out.cursor, magnitude, field.width);
         return;
     }
-    WritePadded(out, CountDecimalDigits(magnitude), negative, field,
-                [magnitude](char* end) { WriteDecimalBackward(end, magnitude); });
+    PutNumberPadded(out, CountDecimalDigits(magnitude), negative, field,
+                    [magnitude](char* end) { WriteDecimalBackward(end, magnitude); });
 }
 
-QUILLET_FORMAT_INLINE void WriteHex(BoundedOut& out, std::uint32_t bits, bool upperCase,
-                                    const PrintWidth& field) noexcept {
+QUILLET_FORCE_INLINE void WriteHex(BoundedOut& out, std::uint32_t bits, bool upperCase,
+                                   const PrintWidth& field) noexcept {
     const char* alphabet = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
     if (field.zeroFill && field.width > 0 && field.width <= 8 &&
         (static_cast<std::uint64_t>(bits) >> (4 * field.width)) == 0 &&
@@ -184,8 +187,41 @@ QUILLET_FORMAT_INLINE void WriteHex(BoundedOut& out, std::uint32_t bits, bool up
         WriteHexDigitsExactly(out.cursor, bits, field.width, alphabet);
         return;
     }
-    WritePadded(out, CountHexDigits(bits), false, field,
-                [bits, alphabet](char* end) { WriteHexBackward(end, bits, alphabet); });
+    PutNumberPadded(out, CountHexDigits(bits), false, field,
+                    [bits, alphabet](char* end) { WriteHexBackward(end, bits, alphabet); });
+}
+
+// The direct writers of the token handlers and the diagnostic prefix, into a caller's buffer
+// of `size` bytes, cut at its room and NUL-terminated (see BoundedOut): `value` as printf's
+// "%d", "%Wd" or "%0Wd" writes it, and as "%0WX".
+//
+// The general paths are the engine's conversions for "{$:dW}" and "{$:XW}", out of line.
+int WriteAnyDecimalWithin(int value, int width, bool zeroFill, char* buffer, int size) noexcept;
+int WriteAnyHexWithin(std::uint32_t value, int width, char* buffer, int size) noexcept;
+
+// The fast paths beside them: a zero-filled value that fits its width of up to four digits
+// and the room, written in place (the date parts, "FFF", the thread id). The tests
+// TokenWriters.EqualPrintfAndStayInsideTheRoom and format_differential_test hold both paths
+// to printf at every room.
+QUILLET_FORCE_INLINE int WriteDecimalWithin(int value, int width, bool zeroFill, char* buffer,
+                                            int size) noexcept {
+    const auto magnitude = static_cast<std::uint32_t>(value);
+    if (zeroFill && width >= 1 && width <= 4 && magnitude < kPowersOf10[width] && size > width) {
+        WriteDecimalDigitsExactly(buffer + width, magnitude, width);
+        buffer[width] = '\0';
+        return width;
+    }
+    return WriteAnyDecimalWithin(value, width, zeroFill, buffer, size);
+}
+
+QUILLET_FORCE_INLINE int WriteHexWithin(std::uint32_t value, int width, char* buffer,
+                                        int size) noexcept {
+    if (width == 4 && value <= 0xFFFFu && size > 4) {
+        WriteHexDigitsExactly(buffer + 4, value, 4, "0123456789ABCDEF");
+        buffer[4] = '\0';
+        return 4;
+    }
+    return WriteAnyHexWithin(value, width, buffer, size);
 }
 
 }  // namespace Quillet::detail

@@ -18,7 +18,7 @@ inline constexpr ScanStops kClosingBraceStops{'}'};
 
 // Two characters a step, one table look-up each: runs and tokens are short, the loop's own
 // cost is most of a run's, and a library search would cost more than it saves.
-QUILLET_FORMAT_INLINE const char* FindStop(const char* p, const ScanStops& table) noexcept {
+QUILLET_FORCE_INLINE const char* FindStop(const char* p, const ScanStops& table) noexcept {
     for (;; p += 2) {
         if (table.stops[static_cast<unsigned char>(p[0])]) return p;
         if (table.stops[static_cast<unsigned char>(p[1])]) return p + 1;

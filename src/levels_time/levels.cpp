@@ -2,111 +2,49 @@
 
 #include <array>
 #include <cstddef>
-#include <iterator>
+#include <string_view>
 
-#include "pattern/level_names.h"
+#include "levels_time/level_names.h"
 
 namespace Quillet {
 
 namespace {
 
 using Brontal::Utility::String::DString;
-using Brontal::Utility::String::StringView_Base;
 
-constexpr int kNamedLevels = 14;
-
-// Index into the name constants, in the order of the scale; -1 for a level without a name.
-int NameIndex(int level) noexcept {
-    switch (level) {
-        case VERBOSE:
-            return 0;
-        case TRACE:
-            return 1;
-        case DETAIL:
-            return 2;
-        case DEBUG:
-            return 3;
-        case INFO:
-            return 4;
-        case NOTICE:
-            return 5;
-        case WARN:
-            return 6;
-        case ERROR:
-            return 7;
-        case SEVERE:
-            return 8;
-        case CRITICAL:
-            return 9;
-        case ALERT:
-            return 10;
-        case FATAL:
-            return 11;
-        case EMERGENCY:
-            return 12;
-        case OFF:
-            return 13;
-        default:
-            return -1;
-    }
-}
-
-// Built together on first use, from the same texts the layout tokens write; the runtime
-// makes concurrent first callers wait for it.
+// Built together on first use, from the table the layout tokens read; the runtime makes
+// concurrent first callers wait for it.
 const DString* NameConstants() {
-    static const std::array<DString, kNamedLevels> names = [] {
-        static_assert(std::size(Levels::detail::kNameTexts) == kNamedLevels);
-        std::array<DString, kNamedLevels> built;
-        for (int i = 0; i < kNamedLevels; ++i) {
-            const Levels::LevelText& text = Levels::detail::kNameTexts[i];
-            built[static_cast<std::size_t>(i)] = DString(text.text, text.length);
+    static const std::array<DString, Levels::kNamedLevelCount> names = [] {
+        std::array<DString, Levels::kNamedLevelCount> built;
+        for (int i = 0; i < Levels::kNamedLevelCount; ++i) {
+            const std::string_view name = Levels::kLevelNames[i].name;
+            built[static_cast<std::size_t>(i)] =
+                DString(name.data(), static_cast<int>(name.size()));
         }
         return built;
     }();
     return names.data();
 }
 
-struct AcceptedText {
-    StringView_Base<char> text;
-    int level;
-};
-
-// The texts ToLogLevel accepts, in the order they are tried.
-constexpr AcceptedText kAcceptedTexts[] = {
-    {"ALL", ALL},           {"TRACE", TRACE},   {"DETAIL", DETAIL},       {"DEBUG", DEBUG},
-    {"INFO", INFO},         {"WARN", WARN},     {"WARNING", WARN},        {"ERROR", ERROR},
-    {"FATAL", FATAL},       {"NOTICE", NOTICE}, {"VERBOSE", VERBOSE},     {"SEVERE", SEVERE},
-    {"CRITICAL", CRITICAL}, {"ALERT", ALERT},   {"EMERGENCY", EMERGENCY}, {"OFF", OFF},
-};
+// The level a configuration text names, 0 when it names none.
+int NamedLevel(std::string_view text) noexcept {
+    for (const Levels::LevelName& row : Levels::kLevelNames) {
+        if (text == row.name) return row.level;
+    }
+    for (const Levels::LevelAlias& alias : Levels::kLevelAliases) {
+        if (text == alias.text) return alias.level;
+    }
+    return 0;
+}
 
 }  // namespace
 
 namespace Levels {
 
 const DString* NameOf(int level) noexcept {
-    const int index = NameIndex(level);
+    const int index = IndexOf(level);
     return index < 0 ? nullptr : NameConstants() + index;
-}
-
-char LetterOf(int level) noexcept {
-    switch (level) {
-        case WARN:
-            return 'W';
-        case ERROR:
-            return 'E';
-        case SEVERE:
-            return 'S';
-        case CRITICAL:
-            return 'C';
-        case ALERT:
-            return 'A';
-        case FATAL:
-            return 'F';
-        case EMERGENCY:
-            return 'Y';
-        default:
-            return ' ';
-    }
 }
 
 }  // namespace Levels
@@ -126,9 +64,7 @@ enLogLevel ToLogLevel(DString text) {
     text.TrimLeft();
     text.TrimRight();
     text.MakeUpper();
-    for (const AcceptedText& accepted : kAcceptedTexts) {
-        if (text == accepted.text) return static_cast<enLogLevel>(accepted.level);
-    }
+    if (const int level = NamedLevel(std::string_view(text))) return static_cast<enLogLevel>(level);
     const int number = text.To<int>();
     return static_cast<enLogLevel>(number > 0 ? number : 0);
 }

@@ -2,33 +2,20 @@
 
 #include <cstdint>
 
+#include "levels_time/local_time_cache.h"
 #include "pattern/pattern_shape.h"
-#include "platform/os.h"
 #include "platform/stable_address.h"
 #include "quillet/types.h"
 
 namespace Quillet::Tokens {
 
-// The parts of a local time that the date tokens write, in the order of DatePart.
-enum class DatePart { Year, Month, Day, Hour, Minute, Second };
-inline constexpr int kDatePartCount = 6;
-
-// The last local-time conversion of a thread, with the zone setting in force when it was made.
-struct LocalTimeCache {
-    bool valid;
-    Int64 seconds;
-    std::uint64_t checkedIn;  // the expansion in which the zone was last compared
-    int parts[kDatePartCount];
-    os::ZoneSetting zone;
-};
-
 // A thread's pattern-expansion state, in one thread-local record so that a handler reaches
 // all of it with one lookup.
 struct ExpansionState {
-    std::uint64_t active;  // the running expansion; 0 outside Convert
-    std::uint64_t issued;  // the last expansion number handed out
-    LocalTimeCache localTime;
-    PatternShapes shapes;  // used by outermost expansions only
+    std::uint64_t active;             // the running expansion; 0 outside Convert
+    std::uint64_t issued;             // the last expansion number handed out
+    Times::LocalTimeCache localTime;  // epochs are the expansion numbers
+    PatternShapes shapes;             // used by outermost expansions only
 };
 
 // Constant-initialised plain data: a read needs no construction guard. In a shared library

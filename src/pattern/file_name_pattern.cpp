@@ -2,8 +2,10 @@
 #include <string>
 #include <string_view>
 
+#include "format/bounded_out.h"
 #include "pattern/date_part_tokens.h"
 #include "pattern/file_name_tokens.h"
+#include "pattern/standard_tokens.h"
 #include "platform/os.h"
 #include "quillet/buffer_formatter.h"
 #include "quillet/file_name.h"
@@ -46,11 +48,6 @@ int WriteSystemText(BufferFormatter& formatter, std::string_view text) {
     return formatter.Format("{$}", converted);
 }
 
-int WriteProcessName(BufferFormatter& formatter) {
-    const std::string path = os::ExecutablePath();
-    return WriteSystemText(formatter, ExecutableBaseName(path));
-}
-
 // Temp and HomePath: a value that is unknown or needs more than the buffer writes nothing.
 int WriteSystemDirectory(BufferFormatter& formatter, int (*read)(char*, int) noexcept) {
     char buffer[kSystemTextSize] = {};
@@ -59,54 +56,13 @@ int WriteSystemDirectory(BufferFormatter& formatter, int (*read)(char*, int) noe
     return WriteSystemText(formatter, std::string_view(buffer, static_cast<std::size_t>(length)));
 }
 
-int WriteTemp(BufferFormatter& formatter) {
-    return WriteSystemDirectory(formatter, os::TempDirectory);
-}
-int WriteHomePath(BufferFormatter& formatter) {
-    return WriteSystemDirectory(formatter, os::HomeDirectory);
-}
-int WriteAppPath(BufferFormatter& formatter) {
-    return WriteSystemText(formatter, std::string_view(gModuleDirectory));
-}
-
-struct FileNameToken {
-    std::string_view name;
-    int (*write)(BufferFormatter& formatter);
-};
-
-constexpr FileNameToken kFileNameTokens[] = {
-    {"ProcessName", WriteProcessName},
-    {"Temp", WriteTemp},
-    {"AppPath", WriteAppPath},
-    {"HomePath", WriteHomePath},
-};
-
-// The matching token's count, 0 included; -1 when no file-name token matches.
-int WriteFileNameToken(const char* token, int tokenLength, char* out, int outRemaining) {
-    const std::string_view text(token, static_cast<std::size_t>(tokenLength));
-    for (const FileNameToken& entry : kFileNameTokens) {
-        if (text != entry.name) continue;
-        if (outRemaining <= 0) return 0;
-        BufferFormatter formatter{out, out, outRemaining};
-        return entry.write(formatter);
-    }
-    return -1;
-}
-
-// "{", the token, "}", cut to the room left; the text ends in a NUL inside it.
-int WriteTokenBack(const char* token, int tokenLength, char* out, int outRemaining) noexcept {
-    if (outRemaining <= 0) return 0;
-    const int room = outRemaining - 1;
-    int written = 0;
-    auto put = [&](char c) {
-        if (written < room) out[written++] = c;
-    };
-    put('{');
-    for (int i = 0; i < tokenLength && written < room; ++i)
-        put(token[i]);
-    put('}');
-    out[written] = 0;
-    return written;
+// "{", the token, "}", cut to the room left: an unclosed "{" gets its "}" too.
+int WriteTokenWithBraces(const char* token, int tokenLength, char* out, int outRemaining) noexcept {
+    return detail::WriteWithin(out, outRemaining, [&](detail::BoundedOut& o) {
+        o.PutChar('{');
+        o.Put(token, static_cast<std::size_t>(tokenLength));
+        o.PutChar('}');
+    });
 }
 
 void BackslashesToSeparator(char* text, char separator) noexcept {
@@ -135,15 +91,44 @@ int BoundedLength(const char* text, int limit) noexcept {
 
 }  // namespace
 
+}  // namespace Quillet::Utility
+
+namespace Quillet::Tokens {
+
+using Utility::ExecutableBaseName;
+using Utility::WriteSystemDirectory;
+using Utility::WriteSystemText;
+
+int WriteProcessName(BufferFormatter& formatter) {
+    const std::string path = os::ExecutablePath();
+    return WriteSystemText(formatter, ExecutableBaseName(path));
+}
+
+int WriteTemp(BufferFormatter& formatter) {
+    return WriteSystemDirectory(formatter, os::TempDirectory);
+}
+
+int WriteHomePath(BufferFormatter& formatter) {
+    return WriteSystemDirectory(formatter, os::HomeDirectory);
+}
+
+int WriteAppPath(BufferFormatter& formatter) {
+    return WriteSystemText(formatter, std::string_view(gModuleDirectory));
+}
+
+}  // namespace Quillet::Tokens
+
+namespace Quillet::Utility {
+
+// The standard tokens, then the file-name tokens, then the date parts; a token that none of
+// them writes comes back with its braces.
 int OnToken_FileName(const char* token, int tokenLength, char* out, int outRemaining,
                      const Int64* time) {
-    int written = OnToken_Standard(token, tokenLength, out, outRemaining);
-    if (written > 0) return written;
-    written = WriteFileNameToken(token, tokenLength, out, outRemaining);
+    using namespace Tokens;
+    const TokenCall call{token, tokenLength, out, outRemaining, nullptr, time};
+    const int written = Dispatch<-1, StandardFamily, FileNameFamily, DatePartFamily>(call);
     if (written >= 0) return written;
-    written = OnToken_DatePart(token, tokenLength, out, outRemaining, time);
-    if (written > 0) return written;
-    return WriteTokenBack(token, tokenLength, out, outRemaining);
+    return WriteTokenWithBraces(token, tokenLength, out, outRemaining);
 }
 
 WString ExpandFileNamePattern(const char* pattern, const Int64* time,

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string_view>
+
 #include "levels_time/path_rules.h"
+#include "pattern/token_dispatch.h"
+#include "quillet/buffer_formatter.h"
 #include "quillet/string.h"
 #include "quillet/types.h"
 
@@ -19,3 +23,40 @@ Brontal::Utility::String::WString ExpandFileNamePattern(const char* pattern, con
                                                         const Paths::PathRules& rules);
 
 }  // namespace Quillet::Utility
+
+// The file-name tokens, which the file-name handler reads from this table after the standard
+// tokens. Each matches only its exact name, and a match ends the search: a value the system
+// cannot give writes nothing, and the token vanishes instead of coming back.
+namespace Quillet::Tokens {
+
+using FileNameWriter = int (*)(BufferFormatter& formatter);
+
+struct FileNameToken {
+    std::string_view name;
+    Match match;
+    FileNameWriter write;
+};
+
+int WriteProcessName(BufferFormatter& formatter);
+int WriteTemp(BufferFormatter& formatter);
+int WriteAppPath(BufferFormatter& formatter);
+int WriteHomePath(BufferFormatter& formatter);
+
+inline constexpr FileNameToken kFileNameTokens[] = {
+    {"ProcessName", Match::Exactly, WriteProcessName},
+    {"Temp", Match::Exactly, WriteTemp},
+    {"AppPath", Match::Exactly, WriteAppPath},
+    {"HomePath", Match::Exactly, WriteHomePath},
+};
+
+struct FileNameFamily {
+    static constexpr const auto& kRows = kFileNameTokens;
+    static constexpr bool kMatchIsFinal = true;
+    template <std::size_t I>
+    static int Write(const TokenCall& call, const char*, int) {
+        BufferFormatter formatter{call.out, call.out, call.outRemaining};
+        return kRows[I].write(formatter);
+    }
+};
+
+}  // namespace Quillet::Tokens

@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "format/bounded_out.h"
+#include "format/inlining.h"
 #include "format/scan_stops.h"
 #include "pattern/expansion_state.h"
 #include "pattern/pattern_shape.h"
-#include "pattern/token_text.h"
 
 namespace Quillet {
 
@@ -56,10 +56,10 @@ inline int WrittenWithin(int written, int room) noexcept {
     throw std::bad_function_call();
 }
 
-// Walks the pattern character by character, noting its shape on the way. The cursor lives
-// in locals, so that it stays in registers across the handler calls; once the pattern has
-// outgrown a shape, the recorder is no longer called. Out of line: the shape's path is the
-// common one and keeps its registers to itself.
+// Walks the pattern character by character, noting its shape on the way: the general path,
+// which ExpandByShape must equal (pattern_shape_test, PatternShape.SecondExpansionRepeatsTheFirst
+// and the tests after it). Once the pattern has outgrown a shape, the recorder is no longer
+// called. The cursor in locals and this walk out of line moved B2's layout figure.
 template <class Handler>
 QUILLET_OUT_OF_LINE int ExpandByWalk(const char* pattern, char* out, int room, Handler& handler,
                                      Tokens::PatternShape* slot) {
@@ -98,10 +98,9 @@ QUILLET_OUT_OF_LINE int ExpandByWalk(const char* pattern, char* out, int room, H
     return static_cast<int>(at - out);
 }
 
-// The same expansion from the pattern's shape: the handler sees the same tokens, in the same
-// order, with the same room. The cursor lives in locals, so that it stays in registers
-// across the handler calls; out of line, so that the caller's expansion record does not
-// take one of the registers that they need.
+// The fast path beside ExpandByWalk: the same expansion from the pattern's shape, the handler
+// seeing the same tokens, in the same order, with the same room (pattern_shape_test proves
+// the two equal). The cursor in locals and this path out of line moved B2's figure.
 template <class Handler>
 QUILLET_OUT_OF_LINE int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern,
                                       char* out, int room, Handler& handler) {

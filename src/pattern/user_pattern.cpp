@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "pattern/token_text.h"
+#include "format/bounded_out.h"
 #include "quillet/buffer_formatter.h"
 #include "quillet/pattern.h"
 
@@ -17,13 +17,12 @@ constexpr int kExpansionSize = 260;
 
 // Writes "{", the token and "}" back. The brace is added only when the pattern had one: a
 // "{" left open at the pattern's end stays open, so the text comes back as it stood.
-int WriteTokenBack(const char* token, int tokenLength, char* out, int outRemaining) {
-    int written = Tokens::CopyWithin("{", 1, out, outRemaining);
-    written += Tokens::CopyWithin(token, tokenLength, out + written, outRemaining - written);
-    if (token[tokenLength] == '}') {
-        written += Tokens::CopyWithin("}", 1, out + written, outRemaining - written);
-    }
-    return written;
+int WriteTokenAsItStood(const char* token, int tokenLength, char* out, int outRemaining) {
+    return detail::WriteWithin(out, outRemaining, [&](detail::BoundedOut& o) {
+        o.PutChar('{');
+        o.Put(token, static_cast<std::size_t>(tokenLength > 0 ? tokenLength : 0));
+        if (token[tokenLength] == '}') o.PutChar('}');
+    });
 }
 
 }  // namespace
@@ -38,7 +37,7 @@ int OnToken_User(const char* token, int tokenLength, char* out, int outRemaining
         BufferFormatter formatter{out, out, outRemaining};
         return formatter.Format("{$}", user.value);
     }
-    return WriteTokenBack(token, tokenLength, out, outRemaining);
+    return WriteTokenAsItStood(token, tokenLength, out, outRemaining);
 }
 
 DString UserPatternConvert(const char* pattern, const char* key, const char* value) {
@@ -46,7 +45,7 @@ DString UserPatternConvert(const char* pattern, const char* key, const char* val
     int length = 0;
     if (key == nullptr) {
         // No key matches no token, as an unknown one does: the pattern comes back as it stood.
-        length = PatternToString::Convert(pattern, expansion, kExpansionSize, &WriteTokenBack);
+        length = PatternToString::Convert(pattern, expansion, kExpansionSize, &WriteTokenAsItStood);
     } else {
         const UserToken user{key, static_cast<int>(std::strlen(key)), value};
         length = PatternToString::Convert(

@@ -2,19 +2,16 @@
 
 #include <cstring>
 
+#include "format/integer_text.h"
 #include "quillet/buffer_formatter.h"
 
 namespace Quillet::Startup {
 
 namespace {
 
-constexpr char kTwoDigits[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-void PutTwoDigits(char* out, unsigned value) noexcept {
-    std::memcpy(out, kTwoDigits + 2 * value, 2);
+// The exact-width digits of the engine's "{$:d0W}" and "{$:X0W}", from its one digit table.
+void PutDigits(char* at, int value, int count) noexcept {
+    detail::WriteDecimalDigitsExactly(at + count, static_cast<std::uint32_t>(value), count);
 }
 
 bool HasTwoDigits(int value) noexcept {
@@ -31,16 +28,15 @@ bool WriteDateTime(char (&out)[kDateTimeLength], const std::tm& local) noexcept 
         !HasTwoDigits(local.tm_min) || !HasTwoDigits(local.tm_sec)) {
         return false;
     }
-    PutTwoDigits(out, static_cast<unsigned>(year / 100));
-    PutTwoDigits(out + 2, static_cast<unsigned>(year % 100));
-    PutTwoDigits(out + 4, static_cast<unsigned>(month));
-    PutTwoDigits(out + 6, static_cast<unsigned>(local.tm_mday));
+    PutDigits(out, year, 4);
+    PutDigits(out + 4, month, 2);
+    PutDigits(out + 6, local.tm_mday, 2);
     out[8] = ' ';
-    PutTwoDigits(out + 9, static_cast<unsigned>(local.tm_hour));
+    PutDigits(out + 9, local.tm_hour, 2);
     out[11] = ':';
-    PutTwoDigits(out + 12, static_cast<unsigned>(local.tm_min));
+    PutDigits(out + 12, local.tm_min, 2);
     out[14] = ':';
-    PutTwoDigits(out + 15, static_cast<unsigned>(local.tm_sec));
+    PutDigits(out + 15, local.tm_sec, 2);
     return true;
 }
 
@@ -50,8 +46,7 @@ int WriteThreadPart(char (&out)[kThreadPartSize], ULong threadId) noexcept {
         ++digits;
     out[0] = ' ';
     out[1] = '[';
-    for (int i = 0; i < digits; ++i)
-        out[1 + digits - i] = "0123456789ABCDEF"[(threadId >> (4 * i)) & 0xF];
+    detail::WriteHexDigitsExactly(out + 2 + digits, threadId, digits, "0123456789ABCDEF");
     std::memcpy(out + 2 + digits, "] - ", 4);
     return digits + 6;
 }
@@ -63,15 +58,16 @@ int JoinPrefix(char* out, char letter, const char (&dateTime)[kDateTimeLength],
     std::memcpy(out + 2, dateTime, kDateTimeLength);
     char* p = out + 2 + kDateTimeLength;
     p[0] = '.';
-    p[1] = static_cast<char>('0' + milliseconds / 100);
-    PutTwoDigits(p + 2, milliseconds % 100u);
+    PutDigits(p + 1, milliseconds, 3);
     std::memcpy(p + 4, threadPart, static_cast<std::size_t>(threadPartLength));
     return kPrefixFixedLength + kDateTimeLength + threadPartLength;
 }
 
 // The usual fields are put together from their pieces; others (a year beyond four digits, a
 // field the conversion left out of range) and a buffer too small for the whole text take the
-// engine's way, which writes exactly what the template says and cuts at the room left.
+// engine's way, which writes exactly what the template says and cuts at the room left. The
+// tests LogLinePrefix.WritesLetterLocalTimeAndThreadId and StaysInsideASmallBuffer take both
+// ways to the same texts.
 int WriteLinePrefix(char* out, int size, char letter, const std::tm& local,
                     unsigned short milliseconds, ULong threadId) {
     char dateTime[kDateTimeLength];

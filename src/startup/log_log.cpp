@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "pattern/level_names.h"
+#include "levels_time/level_names.h"
+#include "levels_time/local_time_cache.h"
 #include "platform/os.h"
 #include "platform/stable_address.h"
 #include "startup/log_line_prefix.h"
@@ -28,15 +29,12 @@ static_assert(sizeof kOpeningBanner - 1 == 85 && sizeof kClosingBanner - 1 == 85
 
 constexpr int kErrorTextSize = 2048;
 
-// What a thread's lines share from one line to the next: the date and time of the last
-// second it wrote (converted under the zone setting kept beside it) and its thread part.
-// Plain data, so the thread-local record needs no construction guard.
+// What a thread's lines share from one line to the next: the local time of the last second
+// it wrote, its date and time text, and its thread part. Plain data, so the thread-local
+// record needs no construction guard.
 struct LineState {
-    bool timeKnown;
+    Times::LocalTimeCache time;
     bool usualTime;  // the date and time text holds the fields
-    Int64 second;
-    std::tm local;
-    os::ZoneSetting zone;
     char dateTime[Startup::kDateTimeLength];
     ULong threadId;
     int threadPartLength;  // 0 until the thread part is written
@@ -44,16 +42,11 @@ struct LineState {
 };
 thread_local LineState tLineState;
 
-// Local time changes only with the second and the zone: convert once per second and thread,
-// and again when the process has changed its time zone.
+// Each line compares the zone setting (epoch 0): a process that changes its time zone gets
+// the new zone's time from its next line on.
 void UpdateTime(LineState& state, Int64 seconds) noexcept {
-    if (state.timeKnown && state.second == seconds && os::ZoneSettingUnchanged(state.zone)) return;
-    os::ReadZoneSetting(state.zone);
-    state.local = std::tm{};
-    os::LocalTime(seconds, state.local);
-    state.usualTime = Startup::WriteDateTime(state.dateTime, state.local);
-    state.second = seconds;
-    state.timeKnown = true;
+    if (state.time.Refresh(seconds, 0) == Times::LocalTimeCache::Result::Kept) return;
+    state.usualTime = Startup::WriteDateTime(state.dateTime, state.time.local);
 }
 
 void UpdateThread(LineState& state, ULong threadId) noexcept {
@@ -76,7 +69,8 @@ int WritePrefix(char* line, int size, char letter) noexcept {
         return Startup::JoinPrefix(line, letter, state.dateTime, milliseconds, state.threadPart,
                                    state.threadPartLength);
     }
-    return Startup::WriteLinePrefix(line, size, letter, state.local, milliseconds, state.threadId);
+    return Startup::WriteLinePrefix(line, size, letter, state.time.local, milliseconds,
+                                    state.threadId);
 }
 
 Startup::WriterGate gWriterGate;

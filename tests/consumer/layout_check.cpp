@@ -1,8 +1,12 @@
 // A program outside the library: expands a layout through the public interface only and
-// checks the text, so that the package (headers, library, link flags) is proven usable.
+// checks the text, so that the package (headers, library, link flags) is proven usable. It
+// runs beside a Quillet.ini that switches the diagnostic log on, so that it also proves that
+// the library's start-up hooks ran in this kind of link (a static link can drop them).
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include <quillet/utility.h>
 
@@ -20,9 +24,32 @@ bool Check(const char* layout, const Quillet::LoggingEvent& event, const char* e
     return same;
 }
 
+// The start-up hook read Quillet.ini and opened the log beside the program, which now holds a
+// line of ours.
+bool CheckStartUpHooksRan(const char* program) {
+    if (!Quillet::Utility::IsLogOn() || !Quillet::LogLog::IsEnable()) {
+        std::printf("FAIL start-up hooks: log on %d, open %d\n", Quillet::Utility::IsLogOn(),
+                    Quillet::LogLog::IsEnable());
+        return false;
+    }
+    Quillet::LogLog::Write(Quillet::INFO, "consumer line {$}", 42);
+    namespace fs = std::filesystem;
+    const fs::path directory = fs::absolute(fs::path(program)).parent_path();
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Quillet.", 0) == 0 && entry.path().extension() == ".log" &&
+            entry.file_size() > 0) {
+            std::printf("ok   start-up hooks ran: %s\n", name.c_str());
+            return true;
+        }
+    }
+    std::printf("FAIL no diagnostic log in %s\n", directory.string().c_str());
+    return false;
+}
+
 }  // namespace
 
-int main() {
+int main(int, char** argv) {
     Quillet::LoggingEvent event;
     event.loggerName = Brontal::Utility::String::DString("app.db", 6);
     event.level = Quillet::WARN;
@@ -33,6 +60,7 @@ int main() {
     bool ok = Check("{level} [{thread}] {logger} #{seriesNo:d05} .{FFF}", event,
                     "WARN [1A2C] app.db #00042 .007");
     ok = Check("{level:1}|{logger:-8}|{fff}", event, "W|app.db  |  7") && ok;
+    ok = CheckStartUpHooksRan(argv[0]) && ok;
 
 #ifdef QUILLET_EXPECTED_VERSION
     if (std::strcmp(QUILLET_VERSION_STRING, QUILLET_EXPECTED_VERSION) != 0) {

@@ -1,5 +1,5 @@
-# Asks pkg-config for the installed library's flags, then compiles and runs the layout
-# check with exactly those flags.
+# Asks pkg-config for the installed library's flags, then compiles the layout check with
+# exactly those flags as C++17 and as C++20, and runs each beside a Quillet.ini.
 #   cmake -DPKG_CONFIG=<exe> -DPREFIX=<dir> -DLIBDIR=<rel> -DLIBRARY=<name> -DVERSION=<v>
 #         -DSTATIC=<ON|OFF> -DCXX=<compiler> -DCXX_FLAGS=<flags> -DLINK_FLAGS=<flags>
 #         -DSOURCE=<cpp> -DBINARY=<dir> -P pkg_config_check.cmake
@@ -50,8 +50,12 @@ separate_arguments(cxx_flags UNIX_COMMAND "${CXX_FLAGS}")
 separate_arguments(link_flags UNIX_COMMAND "${LINK_FLAGS}")
 file(REMOVE_RECURSE ${BINARY})
 file(MAKE_DIRECTORY ${BINARY})
-execute_process(COMMAND ${CXX} -std=c++20 ${cxx_flags} "-DQUILLET_EXPECTED_VERSION=\"${VERSION}\""
-                        ${SOURCE} -o ${BINARY}/layout_check ${flags} ${link_flags}
-                        -Wl,-rpath,${PREFIX}/${LIBDIR}
-                COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${BINARY}/layout_check COMMAND_ERROR_IS_FATAL ANY)
+file(WRITE ${BINARY}/Quillet.ini "[Quillet]\nEnableLogLog=1\n")
+foreach(standard IN ITEMS 17 20)
+    set(program ${BINARY}/layout_check_cxx${standard})
+    execute_process(COMMAND ${CXX} -std=c++${standard} ${cxx_flags}
+                            "-DQUILLET_EXPECTED_VERSION=\"${VERSION}\"" ${SOURCE} -o ${program}
+                            ${flags} ${link_flags} -Wl,-rpath,${PREFIX}/${LIBDIR}
+                    COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${program} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()

@@ -23,6 +23,7 @@
 #pragma GCC diagnostic pop
 #include <string>
 #include <vector>
+#include "support/unique_name.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "support/text_files.h"
+#include "support/unique_name.h"
 
 #include <filesystem>
-#include <random>
 // GCC's optimiser sees uninitialised members inside <regex> under the sanitizers where
 // there are none.
 #pragma GCC diagnostic push
@@ -55,9 +55,7 @@ struct HostRun {
 class HostTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::random_device random;
-        root = fs::temp_directory_path() /
-               ("quillet-host-" + std::to_string(random()) + std::to_string(random()));
+        root = fs::temp_directory_path() / ("quillet-host-" + UniqueNameSuffix());
         app = root / "app";
         work = root / "work";
         fs::create_directories(app);

@@ -4,13 +4,20 @@
 #   EXIT_CODE   the expected exit code
 #   STDOUT      a regular expression stdout must match; "EMPTY" for no output at all
 #   STDERR      a regular expression stderr must match; "EMPTY" for no output at all
+#   STDOUT_FILE optional: stdout goes to this file (such as /dev/full) instead
 file(STRINGS ${ARGS_FILE} arguments ENCODING UTF-8)
 set(command ${TOOL})
 if(EMULATOR)
     set(command ${EMULATOR} ${TOOL})
 endif()
-execute_process(COMMAND ${command} ${arguments}
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(STDOUT_FILE)
+    execute_process(COMMAND ${command} ${arguments}
+                    RESULT_VARIABLE code OUTPUT_FILE ${STDOUT_FILE} ERROR_VARIABLE err)
+    set(out "")
+else()
+    execute_process(COMMAND ${command} ${arguments}
+                    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
 string(REPLACE "\r\n" "\n" out "${out}")
 string(REPLACE "\r\n" "\n" err "${err}")
 

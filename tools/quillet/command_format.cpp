@@ -72,6 +72,43 @@ std::vector<Quillet::detail::FormatArg> ReadArguments(const ParsedArguments& par
     return list;
 }
 
+std::string Expand(const std::string& formatTemplate,
+                   const std::vector<Quillet::detail::FormatArg>& list, bool& cut) {
+    return ExpandInGrowingBuffer(
+        [&formatTemplate, &list](char* out, int size) {
+            Quillet::BufferFormatter formatter{out, out, size};
+            return formatter.FormatList(formatTemplate.c_str(), list.data(),
+                                        static_cast<int>(list.size()));
+        },
+        cut);
+}
+
+// Names each placeholder that wrote nothing (no argument left for it, a spec the engine does
+// not know, a group it drops). A group runs from a "{" to the first "}" (or the end) and reads
+// only what came before it, so the text it adds is that of the template up to its end less
+// that of the template before it.
+void NoteSilentPlaceholders(const std::string& formatTemplate,
+                            const std::vector<Quillet::detail::FormatArg>& list, Output& output) {
+    int number = 0;
+    for (std::size_t open = formatTemplate.find('{'); open != std::string::npos;
+         open = formatTemplate.find('{', open + 1)) {
+        const std::size_t close = formatTemplate.find('}', open);
+        const std::size_t end = close == std::string::npos ? formatTemplate.size() : close + 1;
+        ++number;
+        bool cut = false;
+        const std::size_t before = Expand(formatTemplate.substr(0, open), list, cut).size();
+        const std::size_t after = Expand(formatTemplate.substr(0, end), list, cut).size();
+        if (after == before && !cut) {
+            output.Note("placeholder " + std::to_string(number) + " '" +
+                        formatTemplate.substr(open, end - open) +
+                        "' wrote nothing (no argument left for it, or a spec or group the "
+                        "engine does not use)");
+        }
+        if (close == std::string::npos) break;
+        open = close;
+    }
+}
+
 }  // namespace
 
 void RunFormat(const Arguments& arguments, Output& output) {
@@ -81,15 +118,10 @@ void RunFormat(const Arguments& arguments, Output& output) {
     const std::vector<Quillet::detail::FormatArg> list = ReadArguments(parsed, texts);
 
     bool cut = false;
-    const std::string text = ExpandInGrowingBuffer(
-        [&formatTemplate, &list](char* out, int size) {
-            Quillet::BufferFormatter formatter{out, out, size};
-            return formatter.FormatList(formatTemplate.c_str(), list.data(),
-                                        static_cast<int>(list.size()));
-        },
-        cut);
+    const std::string text = Expand(formatTemplate, list, cut);
     output.Line(text);
     if (cut) output.Note("the text was cut at " + std::to_string(text.size()) + " characters");
+    NoteSilentPlaceholders(formatTemplate, list, output);
 }
 
 }  // namespace quillet_tool

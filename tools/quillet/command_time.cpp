@@ -13,7 +13,8 @@ const char* const kTimeHelp =
     "usage: quillet time [SECONDS|now]\n"
     "\n"
     "Prints the local date and time (yyyy-MM-dd HH:mm:ss) of a moment in seconds since\n"
-    "1970-01-01 00:00:00 UTC; without an argument, of now.\n"
+    "1970-01-01 00:00:00 UTC; without an argument, of now. The moments the library can\n"
+    "hold lie about 29,000 years either side of 1970 (-922337203685 to 922337203685).\n"
     "\n"
     "example: quillet time 1709611382\n";
 
@@ -29,7 +30,9 @@ void RunTime(const Arguments& arguments, Output& output) {
     const std::string_view text = parsed.positionals.empty() ? "now" : parsed.positionals[0];
     const std::int64_t seconds = ParseMoment(text, "SECONDS");
     if (seconds > kLargestSeconds || seconds < -kLargestSeconds) {
-        Fail("SECONDS must lie within " + std::to_string(kLargestSeconds) + " of 1970");
+        Fail("SECONDS must lie from -" + std::to_string(kLargestSeconds) + " to " +
+             std::to_string(kLargestSeconds) +
+             ", about 29,000 years either side of 1970 (the years -27258 to 31197)");
     }
     const Quillet::DateTime::TimePoint point{
         Quillet::DateTime::TimePoint::duration(seconds * kTicksPerSecond)};

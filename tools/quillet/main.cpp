@@ -1,6 +1,8 @@
 // quillet: try layouts, file-name patterns, levels, user patterns, times, error codes and
 // format specs from a shell.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,7 @@ const std::vector<Command>& Commands() {
 
 namespace {
 
+constexpr int kWriteError = 1;
 constexpr int kBadInput = 2;
 
 std::string ToolHelp() {
@@ -52,31 +55,44 @@ const Command* Find(std::string_view name) {
     return nullptr;
 }
 
-int BadInput(const std::string& message) {
-    std::fprintf(stderr, "quillet: %s\n", message.c_str());
+// Every message on stderr starts "quillet: ", and "COMMAND: " follows it once a command is
+// known.
+void Message(const char* command, std::string_view text) {
+    const std::string prefix =
+        command == nullptr ? "quillet: " : "quillet: " + std::string(command) + ": ";
+    std::fprintf(stderr, "%s%.*s\n", prefix.c_str(), static_cast<int>(text.size()), text.data());
+}
+
+int BadInput(const char* command, const std::string& message) {
+    Message(command, message);
     return kBadInput;
 }
 
+// What a command printed must reach its reader: a refused write (a full disk) is an error.
+int Print(const char* command, std::string_view text) {
+    if (WriteAll(stdout, text)) return 0;
+    const int error = errno;
+    Message(command, std::string("cannot write the output: ") +
+                         (error != 0 ? std::strerror(error) : "write error"));
+    return kWriteError;
+}
+
 int Run(const Command& command, const Arguments& arguments) {
-    if (AsksForHelp(arguments)) {
-        std::fputs(command.help, stdout);
-        return 0;
-    }
+    if (AsksForHelp(arguments)) return Print(command.name, command.help);
     Output output;
     try {
         command.run(arguments, output);
     } catch (const UsageError& error) {
-        return BadInput(std::string(command.name) + ": " + error.message + " (see 'quillet " +
-                        command.name + " --help')");
+        return BadInput(command.name,
+                        error.message + " (see 'quillet " + command.name + " --help')");
     }
-    std::fwrite(output.text.data(), 1, output.text.size(), stdout);
+    const int result = Print(command.name, output.text);
     for (std::size_t start = 0; start < output.notes.size();) {
         const std::size_t end = output.notes.find('\n', start);
-        std::fprintf(stderr, "quillet %s: %s\n", command.name,
-                     output.notes.substr(start, end - start).c_str());
+        Message(command.name, std::string_view(output.notes).substr(start, end - start));
         start = end + 1;
     }
-    return 0;
+    return result;
 }
 
 }  // namespace
@@ -85,19 +101,18 @@ int Run(const Command& command, const Arguments& arguments) {
 
 int main(int argc, char** argv) {
     using namespace quillet_tool;
-    if (argc < 2) return BadInput("missing command (see 'quillet --help')");
+    if (argc < 2) return BadInput(nullptr, "missing command (see 'quillet --help')");
     const std::string_view first = argv[1];
     if (first == "--help" || first == "-h" || first == "help") {
-        std::fputs(ToolHelp().c_str(), stdout);
-        return 0;
+        return Print(nullptr, ToolHelp());
     }
     if (first == "--version") {
-        std::printf("quillet %s\n", QUILLET_VERSION_STRING);
-        return 0;
+        return Print(nullptr, std::string("quillet ") + QUILLET_VERSION_STRING + "\n");
     }
     const Command* command = Find(first);
     if (command == nullptr) {
-        return BadInput("unknown command '" + std::string(first) + "' (see 'quillet --help')");
+        return BadInput(nullptr,
+                        "unknown command '" + std::string(first) + "' (see 'quillet --help')");
     }
     const Arguments arguments(argv + 2, argv + argc);
     return Run(*command, arguments);

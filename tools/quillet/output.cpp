@@ -14,6 +14,11 @@ void Output::Note(std::string_view note) {
     notes.push_back('\n');
 }
 
+bool WriteAll(std::FILE* stream, std::string_view text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    return std::fflush(stream) == 0 && written && std::ferror(stream) == 0;
+}
+
 std::string ExpandInGrowingBuffer(const std::function<int(char*, int)>& fill, bool& cut) {
     constexpr int kFirstSize = 1024;
     constexpr int kLargestSize = 1 << 24;

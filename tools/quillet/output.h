@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ struct Output {
     void Line(std::string_view line);
     void Note(std::string_view note);
 };
+
+// Writes the text and flushes the stream; false when the stream refused any of it (a full
+// disk, a closed pipe), with errno telling why.
+bool WriteAll(std::FILE* stream, std::string_view text);
 
 // Runs `fill` (which writes into a buffer of the given size and returns the characters
 // written) with ever larger buffers until the text ends before the buffer does. Past the

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string_view>
+
+#include "pattern/token_dispatch.h"
+#include "quillet/pattern.h"
+
+// The layout's own tokens: the event's fields and the fractions of its second. The layout
+// handler reads them from these tables, after the standard tokens and before (fields) and
+// after (fractions) the date parts.
+namespace Quillet::Tokens {
+
+using EventWriter = int (*)(const char* tail, int tailLength, char* out, int outRemaining,
+                            const LoggingEvent& event);
+
+struct EventToken {
+    std::string_view name;
+    Match match;
+    EventWriter write;
+};
+
+int WriteThread(const char* tail, int tailLength, char* out, int outRemaining,
+                const LoggingEvent& event);
+int WriteLevelLetter(const char* tail, int tailLength, char* out, int outRemaining,
+                     const LoggingEvent& event);
+int WriteLevel(const char* tail, int tailLength, char* out, int outRemaining,
+               const LoggingEvent& event);
+int WriteLogger(const char* tail, int tailLength, char* out, int outRemaining,
+                const LoggingEvent& event);
+int WriteSeries(const char* tail, int tailLength, char* out, int outRemaining,
+                const LoggingEvent& event);
+
+// "level:1" stands before "level", which it begins with: every token that begins with
+// "level:1" ("level:10" too) is the letter.
+inline constexpr EventToken kEventTokens[] = {
+    {"thread", Match::Leading, WriteThread},        // the tail is a number spec
+    {"level:1", Match::Leading, WriteLevelLetter},  // the tail is ignored
+    {"level", Match::Leading, WriteLevel},          // the tail is a text spec
+    {"logger", Match::Leading, WriteLogger},        // the tail is a text spec
+    {"seriesNo", Match::Leading, WriteSeries},      // the tail is a number spec
+};
+
+// A fraction of the event's second: the milliseconds divided by `divisor`, in `width`
+// characters filled with blanks or zeros (printf's "%3d", "%03d", ...).
+struct FractionToken {
+    std::string_view name;
+    Match match;
+    int divisor;
+    int width;
+    bool zeroFill;
+};
+
+inline constexpr FractionToken kFractionTokens[] = {
+    {"fff", Match::Exactly, 1, 3, false}, {"ff", Match::Exactly, 10, 2, false},
+    {"f", Match::Exactly, 100, 1, false}, {"FFF", Match::Exactly, 1, 3, true},
+    {"FF", Match::Exactly, 10, 2, true},  {"F", Match::Exactly, 100, 1, true},
+};
+
+// `value` in `width` characters; the caller divides by a constant, which costs a multiply.
+int WriteFraction(int value, int width, bool zeroFill, char* out, int outRemaining);
+
+struct EventFamily {
+    static constexpr const auto& kRows = kEventTokens;
+    static constexpr bool kMatchIsFinal = false;
+    template <std::size_t I>
+    static int Write(const TokenCall& call, const char* tail, int tailLength) {
+        return kRows[I].write(tail, tailLength, call.out, call.outRemaining, *call.event);
+    }
+};
+
+struct FractionFamily {
+    static constexpr const auto& kRows = kFractionTokens;
+    static constexpr bool kMatchIsFinal = false;
+    template <std::size_t I>
+    static int Write(const TokenCall& call, const char*, int) {
+        constexpr FractionToken row = kRows[I];
+        return WriteFraction(call.event->milliseconds / row.divisor, row.width, row.zeroFill,
+                             call.out, call.outRemaining);
+    }
+};
+
+}  // namespace Quillet::Tokens

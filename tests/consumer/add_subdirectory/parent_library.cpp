@@ -1,0 +1,1 @@
+int ParentLibraryAnswer() { return 42; }

@@ -1,0 +1,167 @@
+// Every row of every token family reaches its writer through every handler that includes the
+// family, and writes nothing through those that do not. The rows come from the tables
+// themselves: a row added to a table is tested here with no edit, unless its writer needs a
+// tail or a fixture to write anything (kSampleTails).
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "pattern/date_part_tokens.h"
+#include "pattern/file_name_tokens.h"
+#include "pattern/layout_tokens.h"
+#include "pattern/standard_tokens.h"
+#include "quillet/buffer_formatter.h"
+#include "quillet/levels.h"
+#include "quillet/pattern.h"
+#include "quillet/thread_context.h"
+#include "startup/module.h"
+#include "support/scoped_zone.h"
+
+namespace {
+
+using Brontal::Utility::String::StringView_Base;
+using Quillet::Int64;
+using Quillet::LoggingEvent;
+namespace Tokens = Quillet::Tokens;
+
+constexpr int kSize = 300;
+
+// Tails for the tokens that write nothing by their name alone.
+struct SampleTail {
+    std::string_view name;
+    std::string_view tail;
+};
+constexpr SampleTail kSampleTails[] = {{"GlobalMap", ":region"}, {"MDC", ":user"}};
+
+std::string TailFor(std::string_view name) {
+    for (const SampleTail& sample : kSampleTails) {
+        if (sample.name == name) return std::string(sample.tail);
+    }
+    return {};
+}
+
+enum Handler { kStandard, kDatePart, kLayout, kFileName, kHandlerCount };
+constexpr const char* kHandlerNames[] = {"standard", "date part", "layout", "file name"};
+
+class TokenTables : public ::testing::Test {
+  protected:
+    TokenTables() : m_zone("UTC0") {
+        event.loggerName = StringView_Base<char>("app.db");
+        event.level = Quillet::WARN;
+        event.threadId = 6700;
+        event.time = time;
+        event.milliseconds = 7;
+        event.seriesNo = 42;
+        Quillet::ThreadContext::Map::Set("user", "alice");
+        Quillet::ThreadContext::Stack::Push("req-7");
+        Quillet::GlobalContext::Map::Set("region", "eu-west");
+        m_savedDirectory = Quillet::gModuleDirectory;
+        Quillet::gModuleDirectory = StringView_Base<char>("/opt/app/");
+    }
+    ~TokenTables() override {
+        Quillet::ThreadContext::Map::Clear();
+        Quillet::ThreadContext::Stack::Clear();
+        Quillet::GlobalContext::Map::Clear();
+        Quillet::gModuleDirectory = m_savedDirectory;
+    }
+
+    std::string Through(Handler handler, const std::string& token) const {
+        char out[kSize] = {};
+        const int length = static_cast<int>(token.size());
+        int n = 0;
+        switch (handler) {
+            case kStandard:
+                n = Quillet::Utility::OnToken_Standard(token.c_str(), length, out, kSize);
+                break;
+            case kDatePart:
+                n = Quillet::Utility::OnToken_DatePart(token.c_str(), length, out, kSize, &time);
+                break;
+            case kLayout:
+                n = Quillet::Utility::OnToken_Layout(token.c_str(), length, out, kSize, event);
+                break;
+            default:
+                n = Quillet::Utility::OnToken_FileName(token.c_str(), length, out, kSize, &time);
+                break;
+        }
+        return std::string(out, static_cast<std::size_t>(n));
+    }
+
+    // What a handler that does not include the token's family gives for it.
+    static std::string Nothing(Handler handler, const std::string& token) {
+        return handler == kFileName ? "{" + token + "}" : "";
+    }
+
+    // Checks one row: `expected` is what its writer gives when called directly.
+    void Check(const std::string& token, const std::string& expected,
+               std::initializer_list<Handler> including, bool mayBeEmpty = false) const {
+        if (!mayBeEmpty) {
+            ASSERT_FALSE(expected.empty()) << token << " needs a sample tail";
+        }
+        for (int h = 0; h < kHandlerCount; ++h) {
+            const auto handler = static_cast<Handler>(h);
+            bool included = false;
+            for (Handler in : including)
+                included = included || in == handler;
+            EXPECT_EQ(included ? expected : Nothing(handler, token), Through(handler, token))
+                << "{" << token << "} through the " << kHandlerNames[h] << " handler";
+        }
+    }
+
+    Int64 time = 1709611382;  // 2024-03-05 04:03:02 UTC
+    LoggingEvent event;
+
+  private:
+    quillet_test::ScopedZone m_zone;
+    Brontal::Utility::String::DString m_savedDirectory;
+};
+
+TEST_F(TokenTables, EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily) {
+    char out[kSize];
+    for (const Tokens::StandardToken& row : Tokens::kStandardTokens) {
+        const std::string tail = TailFor(row.name);
+        const int n = row.write(tail.c_str(), static_cast<int>(tail.size()), out, kSize);
+        Check(std::string(row.name) + tail, std::string(out, static_cast<std::size_t>(n)),
+              {kStandard, kLayout, kFileName});
+    }
+    for (const Tokens::EventToken& row : Tokens::kEventTokens) {
+        const std::string tail = TailFor(row.name);
+        const int n = row.write(tail.c_str(), static_cast<int>(tail.size()), out, kSize, event);
+        Check(std::string(row.name) + tail, std::string(out, static_cast<std::size_t>(n)),
+              {kLayout});
+    }
+    for (const Tokens::DatePartToken& row : Tokens::kDatePartTokens) {
+        const int n = Tokens::WriteDatePart(row.part, row.width, out, kSize, &time);
+        Check(std::string(row.name), std::string(out, static_cast<std::size_t>(n)),
+              {kDatePart, kLayout, kFileName});
+    }
+    for (const Tokens::FractionToken& row : Tokens::kFractionTokens) {
+        const int n = Tokens::WriteFraction(event.milliseconds / row.divisor, row.width,
+                                            row.zeroFill, out, kSize);
+        Check(std::string(row.name), std::string(out, static_cast<std::size_t>(n)), {kLayout});
+    }
+    // A file-name value the system cannot give is empty; the handler then still differs from
+    // one that does not know the token, which writes it back.
+    for (const Tokens::FileNameToken& row : Tokens::kFileNameTokens) {
+        Quillet::BufferFormatter formatter{out, out, kSize};
+        const int n = row.write(formatter);
+        Check(std::string(row.name), std::string(out, static_cast<std::size_t>(n)), {kFileName},
+              true);
+    }
+}
+
+// An exact name takes no tail: "{yyyy~}" and "{Temp~}" are no tokens.
+TEST_F(TokenTables, ExactNamesTakeNoTail) {
+    auto check = [this](const auto& rows, Handler handler) {
+        for (const auto& row : rows) {
+            if (row.match != Tokens::Match::Exactly) continue;
+            const std::string token = std::string(row.name) + '~';
+            EXPECT_EQ(Nothing(handler, token), Through(handler, token)) << row.name;
+        }
+    };
+    check(Tokens::kDatePartTokens, kLayout);
+    check(Tokens::kFractionTokens, kLayout);
+    check(Tokens::kFileNameTokens, kFileName);
+}
+
+}  // namespace
