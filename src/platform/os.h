@@ -64,6 +64,11 @@ int ErrorText(ULong code, char* out, int size) noexcept;
 // Returns null on failure.
 std::FILE* OpenDenyWrite(const char* path) noexcept;
 
+// Reads the whole file at `path` into `out` when it is a regular file (or a link to one) of at
+// most `maxSize` bytes. Anything else (a FIFO, a device, a directory, a larger file, one that
+// grows while it is read) is not read, and no open of it blocks: returns false, `out` empty.
+bool ReadSmallRegularFile(const char* path, std::size_t maxSize, std::string& out);
+
 // Writes the pieces to the stream's file and flushes, so that they have reached the system
 // when the call returns, with nothing of another thread's between them: one system write on
 // POSIX, which passes by the stream's own buffer (a stream written this way must be written

@@ -1,4 +1,5 @@
-// Files and streams on POSIX: the locked open and the write of a line at once.
+// Files and streams on POSIX: the locked open, the write of a line at once, and the bounded
+// read of a small file.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "platform/os.h"
 
@@ -30,6 +33,35 @@ std::FILE* OpenDenyWrite(const char* path) noexcept {
     std::FILE* stream = ::fdopen(fd, "w+");
     if (!stream) ::close(fd);
     return stream;
+}
+
+bool ReadSmallRegularFile(const char* path, std::size_t maxSize, std::string& out) {
+    out.clear();
+    if (!path) return false;
+    // Without O_NONBLOCK the open of a FIFO would wait for a writer.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat status {};
+    bool read = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
+                static_cast<std::uintmax_t>(status.st_size) <= maxSize;
+    if (read) {
+        // One byte more than measured shows a file that grew since: it is not read.
+        out.resize(static_cast<std::size_t>(status.st_size) + 1);
+        std::size_t count = 0;
+        while (count < out.size()) {
+            const ssize_t got = ::read(fd, out.data() + count, out.size() - count);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                read = got == 0;
+                break;
+            }
+            count += static_cast<std::size_t>(got);
+        }
+        read = read && count <= static_cast<std::size_t>(status.st_size);
+        out.resize(read ? count : 0);
+    }
+    ::close(fd);
+    return read;
 }
 
 bool WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "platform/os.h"
 #include "platform/os_win32_common.h"
@@ -45,6 +46,33 @@ std::FILE* OpenDenyWrite(const char* path) noexcept {
     std::FILE* stream = _fdopen(descriptor, "w+b");
     if (stream == nullptr) _close(descriptor);
     return stream;
+}
+
+bool ReadSmallRegularFile(const char* path, std::size_t maxSize, std::string& out) {
+    out.clear();
+    if (path == nullptr) return false;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    bool read = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
+                size.QuadPart >= 0 && static_cast<std::uint64_t>(size.QuadPart) <= maxSize;
+    if (read) {
+        // One byte more than measured shows a file that grew since: it is not read.
+        out.resize(static_cast<std::size_t>(size.QuadPart) + 1);
+        std::size_t count = 0;
+        for (DWORD got = 1; got > 0 && count < out.size(); count += got) {
+            if (!ReadFile(file, out.data() + count, static_cast<DWORD>(out.size() - count), &got,
+                          nullptr)) {
+                read = false;
+                break;
+            }
+        }
+        read = read && count <= static_cast<std::size_t>(size.QuadPart);
+        out.resize(read ? count : 0);
+    }
+    CloseHandle(file);
+    return read;
 }
 
 bool WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {

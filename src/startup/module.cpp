@@ -1,11 +1,7 @@
 #include "startup/module.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <cstddef>
 #include <string>
-#include <system_error>
 
 #include "platform/os.h"
 #include "quillet/config.h"
@@ -33,36 +29,15 @@ namespace {
 // Identification lines carry a level without a letter.
 constexpr int kIdentificationLevel = INFO;
 
-// The configuration is read before the host's own code runs: a file that blocks or never
-// ends would stop the host there.
-constexpr std::uintmax_t kMaxConfigurationSize = std::uintmax_t{1} << 20;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-
-// The text of the configuration file, when it is a regular file (a FIFO or a device is not
-// read) of at most kMaxConfigurationSize bytes; empty otherwise.
-std::string ReadConfigurationText(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path file(path);
-    if (!std::filesystem::is_regular_file(file, error)) return {};
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > kMaxConfigurationSize) return {};
-    std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(path.c_str(), "rb"));
-    if (!stream) return {};
-    // One byte more than measured shows a file that grew since: it is not read.
-    std::string text(static_cast<std::size_t>(size) + 1, '\0');
-    const std::size_t count = std::fread(text.data(), 1, text.size(), stream.get());
-    if (count > size || std::ferror(stream.get())) return {};
-    text.resize(count);
-    return text;
-}
+// The configuration is read before the host's own code runs, so only a regular file of at
+// most this size is read: a FIFO or a device would block or never end and stop the host there.
+constexpr std::size_t kMaxConfigurationSize = std::size_t{1} << 20;
 
 bool ReadEnableLogLog(const DString& directory) {
     const DString path = directory + "Quillet.ini";
-    const Brontal::Utility::BSTTree configuration = Brontal::Utility::BSTINI::LoadText(
-        ReadConfigurationText(std::string(std::string_view(path))));
+    std::string text;
+    os::ReadSmallRegularFile(path.GetString(), kMaxConfigurationSize, text);
+    const Brontal::Utility::BSTTree configuration = Brontal::Utility::BSTINI::LoadText(text);
     return configuration.Into("Quillet").TryGet("EnableLogLog", false);
 }
 
