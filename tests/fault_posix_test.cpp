@@ -30,6 +30,7 @@
 #include "support/text_files.h"
 
 #include "pattern/file_name_tokens.h"
+#include "platform/os.h"
 #include "quillet/config.h"
 #include "quillet/date_time.h"
 #include "quillet/file_name.h"
@@ -337,39 +338,42 @@ std::string FileNameToken(const char* pattern) {
     return out.Text();
 }
 
+// HOME unset: the password database answers (see home_path_posix_test).
 TEST(EnvironmentFaults, HomeAndTempUnset) {
     const ScopedVariable home("HOME", nullptr);
     const ScopedVariable temp("TMPDIR", nullptr);
-    EXPECT_EQ(FileNameToken("[{HomePath}]"), "[]");
+    char fromDatabase[260];
+    Quillet::os::HomeDirectory(fromDatabase, sizeof fromDatabase);
+    EXPECT_EQ(FileNameToken("[{HomePath}]"), std::string("[") + fromDatabase + "]");
     EXPECT_EQ(FileNameToken("[{Temp}]"), "[/tmp/]");
-    Quillet::Int64 moment = 1709611382;
-    EXPECT_EQ(std::wstring_view(Quillet::Utility::PatternToFileName("{HomePath}/x.log", &moment)),
-              L"/x.log");
 }
 
-// The two directories fit a buffer of 260 bytes with their NUL; the separator is added when
-// the value lacks it. Longer values write nothing.
+// The two directories fit a buffer of 260 bytes with their NUL; the temporary directory gets
+// a separator when the value lacks it, the home is written as it stands. Longer values write
+// nothing.
 TEST(EnvironmentFaults, HomeAndTempLongerThanTheirBuffers) {
     struct Case {
         std::string value;
-        std::string written;
+        std::string temp;
+        std::string home;
     };
     const std::string fits = "/" + std::string(257, 'd') + "/";         // 259 characters
     const std::string fitsWithSeparator = "/" + std::string(257, 'd');  // 258, gets its "/"
     const std::string tooLong = "/" + std::string(258, 'd') + "/";      // 260 characters
+    const std::string longest = "/" + std::string(258, 'd');            // 259, none added
     const Case cases[] = {
-        {fits, fits},
-        {fitsWithSeparator, fitsWithSeparator + "/"},
-        {tooLong, ""},
-        {"/" + std::string(258, 'd'), ""},
-        {"/" + std::string(1 << 20, 'd'), ""},
+        {fits, fits, fits},
+        {fitsWithSeparator, fitsWithSeparator + "/", fitsWithSeparator},
+        {tooLong, "", ""},
+        {longest, "", longest},
+        {"/" + std::string(1 << 20, 'd'), "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.size());
         const ScopedVariable home("HOME", c.value);
         const ScopedVariable temp("TMPDIR", c.value);
-        EXPECT_EQ(FileNameToken("{HomePath}"), c.written);
-        EXPECT_EQ(FileNameToken("{Temp}"), c.written);
+        EXPECT_EQ(FileNameToken("{HomePath}"), c.home);
+        EXPECT_EQ(FileNameToken("{Temp}"), c.temp);
         Quillet::Int64 moment = 1709611382;
         const auto path = Quillet::Utility::PatternToFileName("{HomePath}{Temp}x.log", &moment);
         EXPECT_LE(path.GetLength(), 3 * 260);

@@ -18,6 +18,12 @@ namespace Quillet::os {
 // The directory separator of native paths: '\\' on Windows, '/' on POSIX.
 char PathSeparator() noexcept;
 
+// How an executable's file name gives its base name: on Windows without its last extension
+// (my.tool.exe gives my.tool); on POSIX, where programs carry no extension, without a final
+// ".exe" only.
+enum class ExecutableNaming { LastExtensionDropped, ExeSuffixDropped };
+ExecutableNaming ExecutableNamingRule() noexcept;
+
 // Full path of the host process's executable file, never cut; empty when it cannot be read.
 std::string ExecutablePath();
 // Full path of this library's own file (the DLL or shared object); empty when unknown.
@@ -46,7 +52,10 @@ std::string CurrentDirectory();
 // Returns its length, or 0 (and an empty text) when it is unknown or needs more than `size`.
 int TempDirectory(char* out, int size) noexcept;
 
-// The user's home directory (USERPROFILE on Windows, HOME on POSIX), as TempDirectory.
+// The user's home directory as the system gives it, without a separator added: USERPROFILE on
+// Windows; HOME on POSIX, or when it is unset or empty the password database's. Written
+// into `out` with its NUL; returns its length, or 0 (and an empty text) when it is unknown
+// or needs more than `size`.
 int HomeDirectory(char* out, int size) noexcept;
 
 // The calling thread's last error code (GetLastError, errno).

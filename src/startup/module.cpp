@@ -74,7 +74,7 @@ void Attach(std::string_view executablePath) {
     if (!gEnableLogLog) return;
 
     const DString logFileName =
-        LogFileName(directory, ExecutableBaseName(executablePath, separator), os::ProcessId());
+        LogFileName(directory, ExecutableBaseName(executablePath), os::ProcessId());
     if (LogLog::Open(logFileName.GetString())) WriteIdentificationLines();
 }
 
