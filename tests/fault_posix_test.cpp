@@ -1,8 +1,11 @@
-// Faults of the POSIX world: the diagnostic log on a full device, its file deleted or its
-// directory made read-only or removed while it is open, an unreadable Quillet.ini, a garbage
-// TZ, and HOME and TMPDIR unset or longer than their buffers.
+// Faults of the POSIX world: the diagnostic log on a full device, a link in its place, a write
+// cut short, its file deleted or its directory made read-only or removed while it is open, an
+// unreadable Quillet.ini, a garbage TZ, and HOME and TMPDIR unset or longer than their buffers.
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,8 +14,16 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+// GCC's optimiser sees uninitialised members inside <regex> under the sanitizers where
+// there are none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +101,95 @@ TEST(LogFaults, FullDeviceDropsWritesAndCloses) {
     EXPECT_FALSE(LogLog::IsEnable());
     LogLog::Close();
     EXPECT_FALSE(LogLog::IsEnable());
+}
+
+// The log's name is predictable: a link planted in its place must not make the open write
+// through it (and truncate the link's target), whether the target exists or not.
+TEST(LogFaults, ALinkInTheLogsPlaceIsNotFollowed) {
+    const fs::path directory = FreshDirectory("link");
+    const fs::path target = directory / "precious.txt";
+    const fs::path log = directory / "Quillet.host.PID-1.log";
+    quillet_test::WriteFile(target, "keep me");
+    fs::create_symlink(target, log);
+    EXPECT_FALSE(LogLog::Open(log.c_str()));
+    EXPECT_FALSE(LogLog::IsEnable());
+    LogLog::Close();
+    EXPECT_EQ(ReadFile(target), "keep me");
+
+    fs::remove(log);
+    fs::create_symlink(directory / "missing.txt", log);
+    EXPECT_FALSE(LogLog::Open(log.c_str()));
+    LogLog::Close();
+    EXPECT_FALSE(fs::exists(directory / "missing.txt"));
+    fs::remove_all(directory);
+}
+
+// Created readable by all, writable by its owner only, less what the umask takes away.
+TEST(LogFaults, TheLogIsCreatedWithModeSixFourFourLessTheUmask) {
+    const fs::path directory = FreshDirectory("mode");
+    const std::pair<mode_t, fs::perms> cases[] = {
+        {0000, fs::perms(0644)}, {0022, fs::perms(0644)}, {0077, fs::perms(0600)}};
+    for (const auto& [mask, expected] : cases) {
+        const fs::path log = directory / ("mask" + std::to_string(mask) + ".log");
+        const mode_t old = ::umask(mask);
+        const bool opened = LogLog::Open(log.c_str());
+        ::umask(old);
+        ASSERT_TRUE(opened);
+        LogLog::Close();
+        EXPECT_EQ(fs::status(log).permissions(), expected) << "umask " << mask;
+    }
+    fs::remove_all(directory);
+}
+
+// A line is whole or absent: a write that the file system cuts short leaves a fragment, and
+// the next line, written once there is room again, starts on a line of its own. The file-size
+// limit of a child process stands for the full disk: the write that crosses it is cut short,
+// the next ones are refused.
+TEST(LogFaults, TheLineAfterACutOneStartsOnANewLine) {
+    const fs::path directory = FreshDirectory("short");
+    const fs::path log = directory / "a.log";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit unlimited = limit;
+        LogLog::Close();
+        if (!LogLog::Open(log.c_str())) ::_exit(1);
+        LogLog::Write(80000, "first line, whole");
+        limit.rlim_cur = static_cast<rlim_t>(fs::file_size(log)) + 20;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        LogLog::Write(80000, "second line, cut after 20 bytes");
+        LogLog::Write(80000, "third line, refused");
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        LogLog::Write(80000, "fourth line, whole again");
+        LogLog::Write(80000, "fifth line, whole");
+        LogLog::Close();
+        ::_exit(0);
+    }
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const std::string content = ReadFile(log);
+    fs::remove_all(directory);
+    const std::regex whole(R"([ A-Z] \d{8} \d{2}:\d{2}:\d{2}\.\d{3} \[[0-9A-F]{5,8}\] - .*)");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = content.find("\r\n", at)) != std::string::npos;
+         at = end + 2)
+        lines.push_back(content.substr(at, end - at));
+    std::vector<std::string> texts;
+    for (const std::string& line : lines) {
+        if (line.empty() || line.find_first_not_of("*- ") == std::string::npos) continue;
+        if (std::regex_match(line, whole)) {
+            texts.push_back(line.substr(line.find(" - ") + 3));
+        } else {
+            EXPECT_LE(line.size(), 20u) << "only the cut fragment may be a partial line: " << line;
+        }
+    }
+    const std::vector<std::string> expected = {"first line, whole", "fourth line, whole again",
+                                               "fifth line, whole"};
+    EXPECT_EQ(texts, expected) << content;
 }
 
 TEST(LogFaults, FileDeletedWhileOpenKeepsWritingAndCloses) {

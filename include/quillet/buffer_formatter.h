@@ -105,6 +105,21 @@ inline FormatArg MakeArg(const char* value) noexcept {
     return MakeTextArg(ArgKind::Text, value, value ? ClampLength(std::strlen(value)) : 0);
 }
 
+// The arguments of one format call, as the engine reads them. Filled element by element: an
+// initialiser list would clear the whole array first. The one extra element only keeps the
+// array from being empty.
+template <class... Args>
+struct FormatArgList {
+    static constexpr int kCount = static_cast<int>(sizeof...(Args));
+    FormatArg items[sizeof...(Args) + 1];
+
+    explicit FormatArgList(const Args&... args) noexcept {
+        int index = 0;
+        ((items[index++] = MakeArg(args)), ...);
+        items[index] = MakeIntegerArg(ArgKind::Int, 0);
+    }
+};
+
 }  // namespace detail
 
 // Writes a format template with "{$}" and "{N}" placeholders and typed arguments into a
@@ -121,13 +136,8 @@ struct QUILLET_API BufferFormatter {
     // Returns the number of characters written, the NUL not counted.
     template <class... Args>
     int Format(const char* formatTemplate, const Args&... args) {
-        // Filled element by element: an initialiser list would clear the whole array first.
-        // The one extra element only keeps the array from being empty.
-        detail::FormatArg list[sizeof...(Args) + 1];
-        int index = 0;
-        ((list[index++] = detail::MakeArg(args)), ...);
-        list[index] = detail::MakeIntegerArg(detail::ArgKind::Int, 0);
-        return FormatList(formatTemplate, list, static_cast<int>(sizeof...(Args)));
+        const detail::FormatArgList<Args...> list(args...);
+        return FormatList(formatTemplate, list.items, list.kCount);
     }
 
     int FormatList(const char* formatTemplate, const detail::FormatArg* args, int count);

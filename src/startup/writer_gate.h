@@ -42,4 +42,50 @@ class WriterGate {
     std::atomic<bool> m_busy{false};
 };
 
+// Counts the writers inside the log's write, so that closing can wait for them, and turns away
+// those that come once the log is shut. The count and the shut mark share one word: a writer's
+// entry and the closer's shut are ordered against each other, so either the writer sees the
+// mark or the closer sees the writer. Shut at first, until the log opens.
+class WriterCount {
+  public:
+    bool TryEnter() noexcept {
+        if ((m_state.fetch_add(kWriter, std::memory_order_acquire) & kShut) == 0) return true;
+        Leave();
+        return false;
+    }
+    void Leave() noexcept { m_state.fetch_sub(kWriter, std::memory_order_release); }
+
+    void Open() noexcept { m_state.fetch_and(~kShut, std::memory_order_release); }
+
+    // In the child of a fork: the writers that the count holds were other threads of the
+    // parent, which the child does not have.
+    void ForgetWritersAfterFork() noexcept { m_state.fetch_and(kShut, std::memory_order_relaxed); }
+
+    // Shuts the log to new writers and waits for those inside to leave: some 100 ms at most,
+    // after which a writer stalled in the system is given up on. Returns false then.
+    bool ShutAndWait() noexcept {
+        m_state.fetch_or(kShut, std::memory_order_acq_rel);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        for (int round = 0; m_state.load(std::memory_order_acquire) >= kWriter; ++round) {
+            if (round < kSpinRounds) continue;
+            // Measured, not counted: a short sleep lasts very differently on each system.
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (round < kSpinRounds + kYieldRounds) {
+                std::this_thread::yield();
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        }
+        return true;
+    }
+
+  private:
+    static constexpr unsigned kShut = 1;
+    static constexpr unsigned kWriter = 2;
+    static constexpr int kSpinRounds = 1024;
+    static constexpr int kYieldRounds = 64;
+
+    std::atomic<unsigned> m_state{kShut};
+};
+
 }  // namespace Quillet::Startup
