@@ -191,6 +191,20 @@ def code_page_seeds():
     yield fields(1252, b"caf\xe9")
 
 
+def shape_differential_seeds():
+    shaped = "{yyyy}-{MM} {level} [{thread}] - {n1}{b2}{z}"
+    cases = [
+        ("s", shaped, "{r0}|{r1}|{a}", "plain {B}{N}", "0011220"),
+        ("s", "{r2}{r1}", "{r0}{x}", "{r1}{y", "0120e\x00\x03}0e\x01\x00{1"),
+        ("d", "a{b}c{d}e", "{n}" * 40, "x" * 280 + "{b}", "001122"),
+        ("s", "{a}{b}{c}", "{a}{b}{c}", "{a}{b}{c}", "0e\x00\x00\x000e\x00\x00{0r\x0100"),
+        ("s", "{unclosed", "}{{}}{", "", "0r\x00012r\x1022"),
+    ]
+    for placement, first, second, third, script in cases:
+        yield fields(260, placement, first, second, third, script.encode("latin-1"))
+        yield fields(9, placement, first, second, third, script.encode("latin-1"))
+
+
 def main():
     write("format", format_seeds())
     write("convert_standard", standard_seeds())
@@ -205,6 +219,7 @@ def main():
     write("to_log_level", level_seeds())
     write("bst_ini", ini_seeds())
     write("from_code_page", code_page_seeds())
+    write("shape_differential", shape_differential_seeds())
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 
 #include "fuzz_support.h"
 #include "levels_time/path_rules.h"
+#include "path_checks.h"
 #include "quillet/file_name.h"
 
 using namespace quillet_fuzz;
@@ -50,20 +51,20 @@ void CheckNormalized(const PathRules& rules, const wchar_t* path, int limit,
     const int length = result.GetLength();
     // The drive and the directory hold at most a part's buffer; the name is base name and
     // extension, two parts; the directory and the name are cut to the limit as well.
+    // A \\?\ or \\.\ prefix comes before the drive, as it stands.
     const int directoryMost = std::clamp(limit, 0, kPartSize - 1);
     const int nameMost = std::clamp(limit, 0, 2 * (kPartSize - 1));
-    FUZZ_CHECK(length >= 0 && length <= (kPartSize - 1) + directoryMost + nameMost);
+    const int prefixMost = rules.separator == '\\' ? 4 : 0;
+    FUZZ_CHECK(length >= 0 && length <= prefixMost + (kPartSize - 1) + directoryMost + nameMost);
     if (result.GetString() == nullptr) {
         FUZZ_CHECK(length == 0);
         return;
     }
     const wchar_t* text = result.GetString();
     FUZZ_CHECK(std::wcslen(text) == static_cast<std::size_t>(length));
-    // A Windows drive ("X:") is taken as it stands, whatever its first character; a ':' at
-    // the second place is the drive's, since a ':' anywhere else would have been replaced.
-    const int drive = rules.separator == '\\' && length >= 2 && text[1] == L':' ? 2 : 0;
+    const int kept = KeptAsTheyStand(rules, text, length);
     for (int i = 0; i < length; ++i) {
-        if (i < drive) continue;
+        if (i < kept) continue;
         FUZZ_CHECK(text[i] < 0 || text[i] >= 0x20);
         FUZZ_CHECK(!IsReplaced(rules, text[i]));
     }

@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "handler_support.h"
+#include "path_checks.h"
 #include "pattern/file_name_tokens.h"
 #include "quillet/file_name.h"
 #include "startup/module.h"
@@ -38,11 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(std::wcslen(path.GetString()) == static_cast<std::size_t>(length));
-    // A Windows drive ("X:") is taken as it stands, whatever its first character.
     const wchar_t* text = path.GetString();
-    const int drive = windows && length >= 2 && text[1] == L':' ? 2 : 0;
+    const int kept = KeptAsTheyStand(rules, text, length);
     for (int i = 0; i < length; ++i) {
-        if (i < drive) continue;
+        if (i < kept) continue;
         FUZZ_CHECK(text[i] < 0 || text[i] >= 0x20);
         FUZZ_CHECK(std::wcschr(rules.replaced, text[i]) == nullptr);
     }

@@ -115,6 +115,31 @@ TEST(Allocation, CompiledLayoutFormatAllocatesNothing) {
     Quillet::ThreadContext::Map::Clear();
 }
 
+// Context values longer than a string's own small buffer: read where they lie, never copied.
+TEST(Allocation, ContextTokensWithLongValuesAllocateNothing) {
+    const std::string longValue(200, 'v');
+    Quillet::ThreadContext::Map::Set("user", longValue);
+    Quillet::GlobalContext::Map::Set("colour", longValue);
+    Quillet::ThreadContext::Stack::Push(longValue);
+    const Quillet::LoggingEvent event = MakeEvent();
+    const char* patterns[] = {"{MDC:user}", "{GlobalMap:colour}",
+                              "{NDC:40}",   "{NDC:-40}",
+                              "{NDC}",      "[{MDC:user}|{GlobalMap:colour}|{NDC:300}]"};
+    char out[1024];
+    for (const char* pattern : patterns) {
+        ExpandLayout(pattern, event, out, sizeof out);
+        const AllocationCounter allocations;
+        ExpandLayout(pattern, event, out, sizeof out);
+        ExpandLayout(pattern, event, out, 20);
+        Quillet::PatternToString::Convert(pattern, out, sizeof out,
+                                          &Quillet::Utility::OnToken_Standard);
+        EXPECT_EQ(0, allocations.Count()) << pattern;
+    }
+    Quillet::ThreadContext::Stack::Clear();
+    Quillet::ThreadContext::Map::Clear();
+    Quillet::GlobalContext::Map::Clear();
+}
+
 TEST(Allocation, DiagnosticLineAllocatesNothing) {
     std::random_device random;
     const auto path = std::filesystem::temp_directory_path() /

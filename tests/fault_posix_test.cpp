@@ -1,8 +1,11 @@
-// Faults of the POSIX world: the diagnostic log on a full device, its file deleted or its
-// directory made read-only or removed while it is open, an unreadable Quillet.ini, a garbage
-// TZ, and HOME and TMPDIR unset or longer than their buffers.
+// Faults of the POSIX world: the diagnostic log on a full device, a link in its place, a write
+// cut short, its file deleted or its directory made read-only or removed while it is open, an
+// unreadable Quillet.ini, a garbage TZ, and HOME and TMPDIR unset or longer than their buffers.
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,14 +14,23 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+// GCC's optimiser sees uninitialised members inside <regex> under the sanitizers where
+// there are none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <regex>
+#pragma GCC diagnostic pop
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/text_files.h"
 
 #include "pattern/file_name_tokens.h"
+#include "platform/os.h"
 #include "quillet/config.h"
 #include "quillet/date_time.h"
 #include "quillet/file_name.h"
@@ -89,6 +101,95 @@ TEST(LogFaults, FullDeviceDropsWritesAndCloses) {
     EXPECT_FALSE(LogLog::IsEnable());
     LogLog::Close();
     EXPECT_FALSE(LogLog::IsEnable());
+}
+
+// The log's name is predictable: a link planted in its place must not make the open write
+// through it (and truncate the link's target), whether the target exists or not.
+TEST(LogFaults, ALinkInTheLogsPlaceIsNotFollowed) {
+    const fs::path directory = FreshDirectory("link");
+    const fs::path target = directory / "precious.txt";
+    const fs::path log = directory / "Quillet.host.PID-1.log";
+    quillet_test::WriteFile(target, "keep me");
+    fs::create_symlink(target, log);
+    EXPECT_FALSE(LogLog::Open(log.c_str()));
+    EXPECT_FALSE(LogLog::IsEnable());
+    LogLog::Close();
+    EXPECT_EQ(ReadFile(target), "keep me");
+
+    fs::remove(log);
+    fs::create_symlink(directory / "missing.txt", log);
+    EXPECT_FALSE(LogLog::Open(log.c_str()));
+    LogLog::Close();
+    EXPECT_FALSE(fs::exists(directory / "missing.txt"));
+    fs::remove_all(directory);
+}
+
+// Created readable by all, writable by its owner only, less what the umask takes away.
+TEST(LogFaults, TheLogIsCreatedWithModeSixFourFourLessTheUmask) {
+    const fs::path directory = FreshDirectory("mode");
+    const std::pair<mode_t, fs::perms> cases[] = {
+        {0000, fs::perms(0644)}, {0022, fs::perms(0644)}, {0077, fs::perms(0600)}};
+    for (const auto& [mask, expected] : cases) {
+        const fs::path log = directory / ("mask" + std::to_string(mask) + ".log");
+        const mode_t old = ::umask(mask);
+        const bool opened = LogLog::Open(log.c_str());
+        ::umask(old);
+        ASSERT_TRUE(opened);
+        LogLog::Close();
+        EXPECT_EQ(fs::status(log).permissions(), expected) << "umask " << mask;
+    }
+    fs::remove_all(directory);
+}
+
+// A line is whole or absent: a write that the file system cuts short leaves a fragment, and
+// the next line, written once there is room again, starts on a line of its own. The file-size
+// limit of a child process stands for the full disk: the write that crosses it is cut short,
+// the next ones are refused.
+TEST(LogFaults, TheLineAfterACutOneStartsOnANewLine) {
+    const fs::path directory = FreshDirectory("short");
+    const fs::path log = directory / "a.log";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit unlimited = limit;
+        LogLog::Close();
+        if (!LogLog::Open(log.c_str())) ::_exit(1);
+        LogLog::Write(80000, "first line, whole");
+        limit.rlim_cur = static_cast<rlim_t>(fs::file_size(log)) + 20;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        LogLog::Write(80000, "second line, cut after 20 bytes");
+        LogLog::Write(80000, "third line, refused");
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        LogLog::Write(80000, "fourth line, whole again");
+        LogLog::Write(80000, "fifth line, whole");
+        LogLog::Close();
+        ::_exit(0);
+    }
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const std::string content = ReadFile(log);
+    fs::remove_all(directory);
+    const std::regex whole(R"([ A-Z] \d{8} \d{2}:\d{2}:\d{2}\.\d{3} \[[0-9A-F]{5,8}\] - .*)");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = content.find("\r\n", at)) != std::string::npos;
+         at = end + 2)
+        lines.push_back(content.substr(at, end - at));
+    std::vector<std::string> texts;
+    for (const std::string& line : lines) {
+        if (line.empty() || line.find_first_not_of("*- ") == std::string::npos) continue;
+        if (std::regex_match(line, whole)) {
+            texts.push_back(line.substr(line.find(" - ") + 3));
+        } else {
+            EXPECT_LE(line.size(), 20u) << "only the cut fragment may be a partial line: " << line;
+        }
+    }
+    const std::vector<std::string> expected = {"first line, whole", "fourth line, whole again",
+                                               "fifth line, whole"};
+    EXPECT_EQ(texts, expected) << content;
 }
 
 TEST(LogFaults, FileDeletedWhileOpenKeepsWritingAndCloses) {
@@ -237,39 +338,42 @@ std::string FileNameToken(const char* pattern) {
     return out.Text();
 }
 
+// HOME unset: the password database answers (see home_path_posix_test).
 TEST(EnvironmentFaults, HomeAndTempUnset) {
     const ScopedVariable home("HOME", nullptr);
     const ScopedVariable temp("TMPDIR", nullptr);
-    EXPECT_EQ(FileNameToken("[{HomePath}]"), "[]");
+    char fromDatabase[260];
+    Quillet::os::HomeDirectory(fromDatabase, sizeof fromDatabase);
+    EXPECT_EQ(FileNameToken("[{HomePath}]"), std::string("[") + fromDatabase + "]");
     EXPECT_EQ(FileNameToken("[{Temp}]"), "[/tmp/]");
-    Quillet::Int64 moment = 1709611382;
-    EXPECT_EQ(std::wstring_view(Quillet::Utility::PatternToFileName("{HomePath}/x.log", &moment)),
-              L"/x.log");
 }
 
-// The two directories fit a buffer of 260 bytes with their NUL; the separator is added when
-// the value lacks it. Longer values write nothing.
+// The two directories fit a buffer of 260 bytes with their NUL; the temporary directory gets
+// a separator when the value lacks it, the home is written as it stands. Longer values write
+// nothing.
 TEST(EnvironmentFaults, HomeAndTempLongerThanTheirBuffers) {
     struct Case {
         std::string value;
-        std::string written;
+        std::string temp;
+        std::string home;
     };
     const std::string fits = "/" + std::string(257, 'd') + "/";         // 259 characters
     const std::string fitsWithSeparator = "/" + std::string(257, 'd');  // 258, gets its "/"
     const std::string tooLong = "/" + std::string(258, 'd') + "/";      // 260 characters
+    const std::string longest = "/" + std::string(258, 'd');            // 259, none added
     const Case cases[] = {
-        {fits, fits},
-        {fitsWithSeparator, fitsWithSeparator + "/"},
-        {tooLong, ""},
-        {"/" + std::string(258, 'd'), ""},
-        {"/" + std::string(1 << 20, 'd'), ""},
+        {fits, fits, fits},
+        {fitsWithSeparator, fitsWithSeparator + "/", fitsWithSeparator},
+        {tooLong, "", ""},
+        {longest, "", longest},
+        {"/" + std::string(1 << 20, 'd'), "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.size());
         const ScopedVariable home("HOME", c.value);
         const ScopedVariable temp("TMPDIR", c.value);
-        EXPECT_EQ(FileNameToken("{HomePath}"), c.written);
-        EXPECT_EQ(FileNameToken("{Temp}"), c.written);
+        EXPECT_EQ(FileNameToken("{HomePath}"), c.home);
+        EXPECT_EQ(FileNameToken("{Temp}"), c.temp);
         Quillet::Int64 moment = 1709611382;
         const auto path = Quillet::Utility::PatternToFileName("{HomePath}{Temp}x.log", &moment);
         EXPECT_LE(path.GetLength(), 3 * 260);

@@ -239,12 +239,14 @@ TEST(BrokenConfiguration, AttachStepSurvivesEveryBrokenFile) {
     for (const IniCase& broken : BrokenIniFiles()) {
         SCOPED_TRACE(broken.name);
         WriteFile(directory / "Quillet.ini", broken.content);
+        // The attach step reads no configuration over 1 MiB, whatever it holds.
+        const bool enabled = broken.enabled && broken.content.size() <= kMegabyte;
         {
             const AttachBeside attach(directory);
-            EXPECT_EQ(Quillet::Utility::IsLogOn(), broken.enabled);
-            EXPECT_EQ(Quillet::LogLog::IsEnable(), broken.enabled);
+            EXPECT_EQ(Quillet::Utility::IsLogOn(), enabled);
+            EXPECT_EQ(Quillet::LogLog::IsEnable(), enabled);
         }
-        EXPECT_EQ(fs::exists(LogFileOf(directory)), broken.enabled);
+        EXPECT_EQ(fs::exists(LogFileOf(directory)), enabled);
         fs::remove(LogFileOf(directory));
     }
     fs::remove(directory / "Quillet.ini");

@@ -11,6 +11,7 @@
 #include "quillet/file_name.h"
 #include "quillet/thread_context.h"
 #include "startup/module.h"
+#include "support/scoped_variable.h"
 
 using Brontal::Utility::String::DString;
 using Brontal::Utility::String::StringView_Base;
@@ -20,38 +21,13 @@ using Quillet::Utility::PatternToFileName;
 
 namespace {
 
+using quillet_test::ScopedVariable;
+
 constexpr Int64 kMoment = 1709582582;
 
 std::wstring Normalized(const wchar_t* path, int limit = 260) {
     return std::wstring(std::wstring_view(NormalizeForFileName(path, limit)));
 }
-
-// Sets or removes an environment variable for the test's lifetime.
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const char* value) : m_name(name) {
-        const char* old = std::getenv(name);
-        m_hadValue = old != nullptr;
-        if (m_hadValue) m_old = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (m_hadValue) {
-            setenv(m_name, m_old.c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-
-  private:
-    const char* m_name;
-    bool m_hadValue;
-    std::string m_old;
-};
 
 class PosixFileNamePattern : public testing::Test {
   protected:
@@ -129,9 +105,10 @@ TEST_F(PosixFileNamePattern, AnchorsOnlyRelativePaths) {
 
 TEST_F(PosixFileNamePattern, SystemDirectories) {
     {
-        ScopedVariable home("HOME", nullptr);
-        EXPECT_EQ(Expand("{HomePath}\\app.log"), L"/app.log");
-        EXPECT_EQ(Expand("{HomePath}app.log"), L"/opt/apps/app.log");
+        // HOME as it stands, no separator added (unset, see home_path_posix_test).
+        ScopedVariable home("HOME", "/home/user");
+        EXPECT_EQ(Expand("{HomePath}\\app.log"), L"/home/user/app.log");
+        EXPECT_EQ(Expand("{HomePath}app.log"), L"/home/userapp.log");
     }
     {
         ScopedVariable home("HOME", "/home/user/");

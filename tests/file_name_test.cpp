@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ascii_text.h"
 #include "support/scoped_zone.h"
 
 #include "pattern/file_name_tokens.h"
@@ -24,19 +25,13 @@ using Quillet::Int64;
 
 namespace {
 
+using quillet_test::Narrow;
 using quillet_test::ScopedZone;
+using quillet_test::Wide;
 
 // 2024-03-05 04:03:02 in a zone eight hours east of UTC.
 constexpr Int64 kMarch5 = 1709582582;
 constexpr const char* kExecutableName = "file_name_test";
-
-DString Narrow(std::string_view text) {
-    return DString(StringView_Base<char>(text.data(), static_cast<int>(text.size())));
-}
-
-std::wstring Wide(std::string_view ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
 
 class WindowsFileNamePattern : public testing::Test {
   protected:
@@ -73,9 +68,9 @@ TEST_F(WindowsFileNamePattern, ExpandsAnchorsAndNormalises) {
         {"logs\\{ProcessName}-{HH}{mm}{ss}.log", L"C:\\Apps\\logs\\" + exe + L"-040302.log"},
         {"{M}-{d}.log", L"C:\\Apps\\3-5.log"},
         {"{AppPath}x.log", L"C:\\Apps\\x.log"},
-        // Only the drive decides: a leading backslash or a network path is prefixed too.
+        // A leading backslash is prefixed; a network path is absolute and is not.
         {"\\logs\\a.log", L"C:\\Apps\\\\logs\\a.log"},
-        {"\\\\srv\\share\\a.log", L"C:\\Apps\\\\\\srv\\share\\a.log"},
+        {"\\\\srv\\share\\a.log", L"\\\\srv\\share\\a.log"},
         {"", L"C:\\Apps\\"},
         {"logs/{yyyy}/x.log", L"C:\\Apps\\logs_2024_x.log"},
         {"caf\xc3\xa9.log", L"C:\\Apps\\caf\u00e9.log"},  // the expansion is read as UTF-8
@@ -131,6 +126,16 @@ TEST_F(WindowsFileNamePattern, LongModuleDirectoryStaysBounded) {
         relative += "sub\\";
     const std::wstring directory = L"\\" + Wide(dirs) + L"\\" + Wide(relative);
     EXPECT_EQ(Expand((relative + "a.log").c_str()), L"C:" + directory.substr(0, 259) + L"a.log");
+}
+
+// A directory beyond the buffer of the system's texts writes nothing, as every such text does,
+// rather than a cut directory that names another one.
+TEST_F(WindowsFileNamePattern, AppPathLongerThanItsBufferWritesNothing) {
+    const std::string dirs(262, 'd');
+    Quillet::gModuleDirectory = Narrow("C:\\" + dirs + "\\");  // 266 characters
+    EXPECT_EQ(Expand("D:\\{AppPath}x.log"), L"D:\\x.log");
+    Quillet::gModuleDirectory = Narrow("C:\\" + std::string(255, 'd') + "\\");  // 259 fit
+    EXPECT_EQ(Expand("{AppPath}"), L"C:\\" + std::wstring(255, L'd') + L"\\");
 }
 
 TEST(FileNameHandler, WritesWithinTheRoomGiven) {

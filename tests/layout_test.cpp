@@ -13,6 +13,8 @@
 #include "support/scoped_zone.h"
 
 #include "format/integer_text.h"
+#include "levels_time/level_names.h"
+#include "quillet/buffer_formatter.h"
 #include "quillet/levels.h"
 #include "quillet/pattern.h"
 #include "quillet/thread_context.h"
@@ -111,6 +113,37 @@ TEST_F(Layout, LevelsWithoutNameOrLetter) {
     ExpectAll({{"70001", "{level}"}, {"70001   ", "{level:-8}"}, {" ", "{level:1}"}}, event);
     event.level = -5;
     EXPECT_EQ("  -5", Expand("{level:4}", event));
+}
+
+// The level's fast path (one copy of a padded form) against the engine's text conversion of
+// the name, for every named level, the tails that the fast path takes and one it leaves, and
+// every room up to past the widest text.
+TEST_F(Layout, PaddedLevelNamesEqualTheEngineAtEveryRoom) {
+    std::vector<std::string> tails = {"", ":5", ":-10"};
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        tails.push_back(std::string(":-") + digit);
+        tails.push_back(std::string(":+") + digit);
+    }
+    for (const Quillet::Levels::LevelName& row : Quillet::Levels::kLevelNames) {
+        event.level = row.level;
+        const std::string name(row.name);
+        for (const std::string& tail : tails) {
+            const std::string token = "level" + tail;
+            const std::string spec = "{$" + tail + "}";
+            for (int room = 1; room <= 14; ++room) {
+                char expected[16];
+                const int expectedCount = Quillet::BufferFormatter{expected, expected, room}.Format(
+                    spec.c_str(), name.c_str());
+                quillet_test::CanaryBuffer buffer(room);
+                const int n = Quillet::Utility::OnToken_Layout(
+                    token.c_str(), static_cast<int>(token.size()), buffer.data(), room, event);
+                ASSERT_TRUE(buffer.GuardsIntact()) << token << ' ' << room;
+                EXPECT_EQ(std::string(expected), buffer.Text())
+                    << name << ' ' << token << ' ' << room;
+                EXPECT_EQ(expectedCount, n) << name << ' ' << token << ' ' << room;
+            }
+        }
+    }
 }
 
 TEST_F(Layout, LoggerWithoutCharacters) {

@@ -6,8 +6,10 @@
 #include "support/log_banners.h"
 #include "support/text_files.h"
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -240,6 +242,29 @@ TEST_F(LogLogTest, LevelLettersLeadTheLine) {
     }
 }
 
+// The caller's text may already lie in the thread's scratch buffer, where the line is formatted:
+// as the template, as an argument, or both, at its start or further in.
+TEST_F(LogLogTest, ATextInTheThreadsScratchBufferIsWrittenWhole) {
+    char* const scratch = Quillet::ThreadContext::TLSInternal::Get();
+    const auto place = [scratch](int offset, const char* text) {
+        std::strcpy(scratch + offset, text);
+        return static_cast<const char*>(scratch + offset);
+    };
+    ASSERT_TRUE(LogLog::Open(path.c_str()));
+    LogLog::Write(Quillet::INFO, place(0, "template {$} at the start"), 1);
+    LogLog::Write(Quillet::INFO, "argument [{$}]", place(0, "at the start of the buffer"));
+    LogLog::Write(Quillet::INFO, "argument [{$}]", place(5, "a little further in"));
+    LogLog::Write(Quillet::INFO, place(100, "{$}{$}"), place(0, "both"), place(200, "!"));
+    LogLog::Close();
+
+    const std::vector<std::string> lines = LinesBetweenBanners();
+    const char* expected[] = {"template 1 at the start", "argument [at the start of the buffer]",
+                              "argument [a little further in]", "both!"};
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].substr(34), expected[i]);
+}
+
 TEST_F(LogLogTest, WritingALineAllocatesNothing) {
     ASSERT_TRUE(LogLog::Open(path.c_str()));
     LogLog::Write(Quillet::INFO, "warm-up");
@@ -284,6 +309,41 @@ TEST_F(LogLogTest, ManyThreadsWriteWholeLinesEachInItsOrder) {
     }
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(nextLine[t], kLinesPerThread);
+}
+
+// Closing while other threads still write: those inside a write finish before the banner, those
+// that come later are dropped, and the stream is not used once it is closed.
+TEST_F(LogLogTest, CloseWhileThreadsWriteLeavesNoLineBehindTheBanner) {
+    constexpr int kRounds = 20;
+    constexpr int kThreads = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string roundPath = path + std::to_string(round);
+        ASSERT_TRUE(LogLog::Open(roundPath.c_str()));
+        std::atomic<int> written{0};
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> writers;
+        for (int t = 0; t < kThreads; ++t) {
+            writers.emplace_back([&] {
+                while (!stop.load(std::memory_order_relaxed)) {
+                    LogLog::Write(Quillet::WARN, "a line of a writer");
+                    written.fetch_add(1, std::memory_order_relaxed);
+                }
+            });
+        }
+        while (written.load(std::memory_order_relaxed) < 50 * kThreads)
+            std::this_thread::yield();
+        LogLog::Close();
+        const int atClose = written.load(std::memory_order_relaxed);
+        while (written.load(std::memory_order_relaxed) < atClose + 50 * kThreads)
+            std::this_thread::yield();
+        stop = true;
+        for (std::thread& writer : writers)
+            writer.join();
+
+        const std::string content = ReadFile(roundPath);
+        ASSERT_EQ(content.find(kClosingBanner), content.size() - kClosingBanner.size())
+            << "round " << round;
+    }
 }
 
 TEST(ErrorCodeToString, CodeWithASystemTextIsFollowedByIt) {

@@ -1,5 +1,5 @@
-// The diagnostic log on Windows: the deny-write share mode of the open file and the system's
-// texts of error codes.
+// The diagnostic log on Windows: the deny-write share mode of the open file, a link in its
+// place, and the system's texts of error codes.
 
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
@@ -86,6 +86,32 @@ TEST_F(LogLogShareMode, WritersAreRefusedAndReadersServedWhileOpen) {
     std::FILE* writerAfterClose = _fsopen(path.c_str(), "ab", _SH_DENYNO);
     EXPECT_NE(writerAfterClose, nullptr);
     if (writerAfterClose != nullptr) std::fclose(writerAfterClose);
+}
+
+// A reparse point (a symbolic link here) planted in the log's place is refused, not followed:
+// the link's target keeps its bytes.
+TEST_F(LogLogShareMode, ALinkInTheLogsPlaceIsRefused) {
+    const std::string target = TempFile("quillet_target");
+    if (std::FILE* file = std::fopen(target.c_str(), "wb")) {
+        std::fputs("keep me", file);
+        std::fclose(file);
+    }
+    if (!CreateSymbolicLinkA(path.c_str(), target.c_str(), 0)) {
+        std::remove(target.c_str());
+        GTEST_SKIP() << "no symbolic link can be made here (error " << GetLastError() << ")";
+    }
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        DeleteFileA(path.c_str());
+        std::remove(target.c_str());
+        GTEST_SKIP() << "the link is not shown as a reparse point here";
+    }
+    EXPECT_FALSE(LogLog::Open(path.c_str()));
+    LogLog::Close();
+    const std::string kept = FileBytes(target);
+    DeleteFileA(path.c_str());
+    std::remove(target.c_str());
+    EXPECT_EQ(kept, "keep me");
 }
 
 TEST(LogLogErrorCodeWin32, SystemTextFollowsThePrefixWithoutItsLineEnd) {

@@ -128,13 +128,17 @@ TEST(OsPosix, HomeDirectory) {
     char out[64];
     {
         ScopedEnv env("HOME", "/home/someone");
-        EXPECT_EQ(os::HomeDirectory(out, sizeof out), 14);
-        EXPECT_STREQ(out, "/home/someone/");
+        EXPECT_EQ(os::HomeDirectory(out, sizeof out), 13);
+        EXPECT_STREQ(out, "/home/someone");
     }
     {
+        // Unset and empty alike leave the answer to the password database.
         ScopedEnv env("HOME", nullptr);
-        EXPECT_EQ(os::HomeDirectory(out, sizeof out), 0);
-        EXPECT_STREQ(out, "");
+        const int unset = os::HomeDirectory(out, sizeof out);
+        const std::string fromDatabase = out;
+        ScopedEnv empty("HOME", "");
+        EXPECT_EQ(os::HomeDirectory(out, sizeof out), unset);
+        EXPECT_EQ(out, fromDatabase);
     }
 }
 

@@ -230,6 +230,17 @@ TEST(UserPatternConvert, ReplacesTokensThatBeginWithTheKeyAndWritesOthersBack) {
     }
 }
 
+TEST(UserPatternConvert, ANullKeyWritesEveryTokenBack) {
+    for (const char* pattern : {"Hello {name}!", "{}{a:b}{", "plain", ""}) {
+        EXPECT_EQ(std::string_view(pattern),
+                  std::string_view(UserPatternConvert(pattern, nullptr, "v")))
+            << pattern;
+        EXPECT_EQ(std::string_view(pattern),
+                  std::string_view(UserPatternConvert(pattern, nullptr, nullptr)))
+            << pattern;
+    }
+}
+
 TEST(UserPatternConvert, KeepsAtMost259Characters) {
     const std::string longText(300, 'x');
     EXPECT_EQ(std::string(259, 'x'), std::string(UserPatternConvert(longText.c_str(), "k", "v")));

@@ -64,14 +64,22 @@ TEST(ModulePath, DirectoryAndBaseNameOfTheExecutable) {
         const char* directory;
         const char* baseName;
     };
+    // A "\\" separator names a Windows path, read by the Windows rule; "/" a POSIX path.
     const Case cases[] = {
         {"C:\\Apps\\Host.exe", '\\', "C:\\Apps\\", "Host"},
         {"C:\\Host.exe", '\\', "C:\\", "Host"},
         {"C:\\Apps\\my.tool.exe", '\\', "C:\\Apps\\", "my.tool"},
         {"C:\\Apps\\HOST.EXE", '\\', "C:\\Apps\\", "HOST"},
         {"C:\\Apps\\Host", '\\', "C:\\Apps\\", "Host"},
+        {"C:\\Apps\\X.com", '\\', "C:\\Apps\\", "X"},
+        {"C:\\Apps\\host.exe.bak", '\\', "C:\\Apps\\", "host.exe"},
+        {"C:\\my.apps\\host", '\\', "C:\\my.apps\\", "host"},
+        {"C:Host.exe", '\\', "", "Host"},
         {"/opt/app/host", '/', "/opt/app/", "host"},
         {"/opt/app/my.tool", '/', "/opt/app/", "my.tool"},
+        {"/opt/app/X.com", '/', "/opt/app/", "X.com"},
+        {"/opt/app/host.EXE", '/', "/opt/app/", "host"},
+        {"/opt/my.app/host", '/', "/opt/my.app/", "host"},
         {"/host", '/', "/", "host"},
         {"/opt/app/", '/', "/opt/app/", ""},
         {"host", '/', "", "host"},
@@ -79,7 +87,10 @@ TEST(ModulePath, DirectoryAndBaseNameOfTheExecutable) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Quillet::Startup::DirectoryOf(c.path, c.separator), c.directory) << c.path;
-        EXPECT_EQ(Quillet::Startup::ExecutableBaseName(c.path, c.separator), c.baseName) << c.path;
+        const std::string_view baseName = c.separator == '\\'
+                                              ? Quillet::Startup::WindowsExecutableBaseName(c.path)
+                                              : Quillet::Startup::PosixExecutableBaseName(c.path);
+        EXPECT_EQ(baseName, c.baseName) << c.path;
     }
 }
 
@@ -88,7 +99,9 @@ TEST(ModulePath, LongPathsAreNeverCutButTheBaseNameIs) {
         std::string(1, '/') + std::string(300, 'd') + '/' + std::string(200, 'e') + '/';
     const std::string name(300, 'n');
     EXPECT_EQ(Quillet::Startup::DirectoryOf(directory + "host", '/'), directory);
-    EXPECT_EQ(Quillet::Startup::ExecutableBaseName(directory + name, '/'), name.substr(0, 255));
+    EXPECT_EQ(Quillet::Startup::PosixExecutableBaseName(directory + name), name.substr(0, 255));
+    EXPECT_EQ(Quillet::Startup::WindowsExecutableBaseName("C:" + directory + name + ".exe"),
+              name.substr(0, 255));
 }
 
 TEST(ModulePath, LogFileNameJoinsDirectoryBaseNameAndProcessId) {

@@ -1,3 +1,4 @@
+#include <quillet/pattern.h>
 #include <quillet/string.h>
 #include <quillet/thread_context.h>
 
@@ -233,4 +234,46 @@ TEST(ThreadContext, ThreadExitCleanupsRunWhenEachThreadEnds) {
         EXPECT_EQ(Quillet::ThreadContext::Stack::Peek(), "");
     });
     reader.join();
+}
+
+// Code that runs in a thread's exit after its context was released (another library's
+// thread-key destructor, a cleanup registered before the context was made) still reaches the
+// context: it reads as empty, and what it writes there is dropped, never stored in released
+// memory. The expansion of the context tokens reads the same way.
+TEST(ThreadContext, ReleasedContextReadsAsEmptyToLaterCleanups) {
+    struct Seen {
+        std::string value = "unset", top = "unset", topView = "unset", expanded = "unset";
+        std::string valueAfterWrite = "unset", topAfterWrite = "unset";
+    };
+    auto lateCleanup = [](void* data) {
+        auto& seen = *static_cast<Seen*>(data);
+        seen.value = ThreadContext::Map::Get(KeyHash("user"));
+        seen.top = ThreadContext::Stack::Peek();
+        seen.topView = std::string(Quillet::ThreadContextView::StackTop());
+        char out[64];
+        const int length = Quillet::PatternToString::Convert("[{MDC:user}|{NDC}]", out, sizeof out,
+                                                             &Quillet::Utility::OnToken_Standard);
+        seen.expanded.assign(out, static_cast<std::size_t>(length));
+        ThreadContext::Map::Set("user", std::string(100, 'w'));
+        ThreadContext::Stack::Push(std::string(100, 'p'));
+        seen.valueAfterWrite = ThreadContext::Map::Get(KeyHash("user"));
+        seen.topAfterWrite = ThreadContext::Stack::Peek();
+        ThreadContext::Map::Remove("user");
+        ThreadContext::Stack::Pop();
+        ThreadContext::Map::Clear();
+        ThreadContext::Stack::Clear();
+    };
+    Seen seen;
+    OnOtherThread([&] {
+        // Registered first, so it runs after the context's own release.
+        ASSERT_TRUE(Quillet::os::AtThreadExit(lateCleanup, &seen));
+        ThreadContext::Map::Set("user", std::string(100, 'u'));
+        ThreadContext::Stack::Push(std::string(100, 's'));
+    });
+    EXPECT_EQ(seen.value, "");
+    EXPECT_EQ(seen.top, "");
+    EXPECT_EQ(seen.topView, "");
+    EXPECT_EQ(seen.expanded, "[|]");
+    EXPECT_EQ(seen.valueAfterWrite, "");
+    EXPECT_EQ(seen.topAfterWrite, "");
 }

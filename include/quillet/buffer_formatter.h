@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "quillet/export.h"
 #include "quillet/string.h"
@@ -73,6 +74,26 @@ inline FormatArg MakeArg(ULong value) noexcept {
 inline FormatArg MakeArg(unsigned short value) noexcept {
     return MakeIntegerArg(ArgKind::UShort, value);
 }
+
+// The other integer types a caller passes (unsigned int, long, long long, std::size_t, Int64,
+// ...) differ in width and identity between the platforms, so that no set of plain overloads
+// matches each of them once on both. They take the engine's 32-bit kinds: a signed type is an
+// int, an unsigned one an unsigned long; a wider value keeps its low-order 32 bits, as every
+// integer kind prints 32 bits. char, int, unsigned short and ULong have overloads of their own;
+// bool and the wide character types are no arguments.
+template <class T>
+inline constexpr bool kIsPlainInteger =
+    std::is_same_v<T, signed char> || std::is_same_v<T, short> || std::is_same_v<T, long> ||
+    std::is_same_v<T, long long> || std::is_same_v<T, unsigned char> ||
+    std::is_same_v<T, unsigned int> || std::is_same_v<T, unsigned long> ||
+    std::is_same_v<T, unsigned long long>;
+
+template <class T, std::enable_if_t<kIsPlainInteger<T>, int> = 0>
+inline FormatArg MakeArg(T value) noexcept {
+    constexpr ArgKind kind = std::is_signed_v<T> ? ArgKind::Int : ArgKind::ULong;
+    return MakeIntegerArg(kind, static_cast<std::uint32_t>(value));
+}
+
 inline FormatArg MakeArg(const std::string& value) noexcept {
     return MakeTextArg(ArgKind::Text, value.data(), ClampLength(value.size()));
 }
@@ -83,6 +104,21 @@ inline FormatArg MakeArg(const Brontal::Utility::String::DString& value) noexcep
 inline FormatArg MakeArg(const char* value) noexcept {
     return MakeTextArg(ArgKind::Text, value, value ? ClampLength(std::strlen(value)) : 0);
 }
+
+// The arguments of one format call, as the engine reads them. Filled element by element: an
+// initialiser list would clear the whole array first. The one extra element only keeps the
+// array from being empty.
+template <class... Args>
+struct FormatArgList {
+    static constexpr int kCount = static_cast<int>(sizeof...(Args));
+    FormatArg items[sizeof...(Args) + 1];
+
+    explicit FormatArgList(const Args&... args) noexcept {
+        int index = 0;
+        ((items[index++] = MakeArg(args)), ...);
+        items[index] = MakeIntegerArg(ArgKind::Int, 0);
+    }
+};
 
 }  // namespace detail
 
@@ -100,13 +136,8 @@ struct QUILLET_API BufferFormatter {
     // Returns the number of characters written, the NUL not counted.
     template <class... Args>
     int Format(const char* formatTemplate, const Args&... args) {
-        // Filled element by element: an initialiser list would clear the whole array first.
-        // The one extra element only keeps the array from being empty.
-        detail::FormatArg list[sizeof...(Args) + 1];
-        int index = 0;
-        ((list[index++] = detail::MakeArg(args)), ...);
-        list[index] = detail::MakeIntegerArg(detail::ArgKind::Int, 0);
-        return FormatList(formatTemplate, list, static_cast<int>(sizeof...(Args)));
+        const detail::FormatArgList<Args...> list(args...);
+        return FormatList(formatTemplate, list.items, list.kCount);
     }
 
     int FormatList(const char* formatTemplate, const detail::FormatArg* args, int count);

@@ -3,9 +3,39 @@
 #include "quillet/export.h"
 #include "quillet/string.h"
 
-// Host code that includes <windows.h> first has ERROR defined as a macro.
+// Hosts define macros under these names: <windows.h> has ERROR, a debug build -DDEBUG,
+// logging and test frameworks INFO, WARN, TRACE, FATAL, ALL or OFF. Each is set aside while
+// the names are declared and restored afterwards, as the host had it.
+#pragma push_macro("ALL")
+#undef ALL
+#pragma push_macro("VERBOSE")
+#undef VERBOSE
+#pragma push_macro("TRACE")
+#undef TRACE
+#pragma push_macro("DETAIL")
+#undef DETAIL
+#pragma push_macro("DEBUG")
+#undef DEBUG
+#pragma push_macro("INFO")
+#undef INFO
+#pragma push_macro("NOTICE")
+#undef NOTICE
+#pragma push_macro("WARN")
+#undef WARN
 #pragma push_macro("ERROR")
 #undef ERROR
+#pragma push_macro("SEVERE")
+#undef SEVERE
+#pragma push_macro("CRITICAL")
+#undef CRITICAL
+#pragma push_macro("ALERT")
+#undef ALERT
+#pragma push_macro("FATAL")
+#undef FATAL
+#pragma push_macro("EMERGENCY")
+#undef EMERGENCY
+#pragma push_macro("OFF")
+#undef OFF
 
 namespace Quillet {
 
@@ -38,4 +68,18 @@ QUILLET_API enLogLevel ToLogLevel(Brontal::Utility::String::DString text);
 
 }  // namespace Quillet
 
+#pragma pop_macro("OFF")
+#pragma pop_macro("EMERGENCY")
+#pragma pop_macro("FATAL")
+#pragma pop_macro("ALERT")
+#pragma pop_macro("CRITICAL")
+#pragma pop_macro("SEVERE")
 #pragma pop_macro("ERROR")
+#pragma pop_macro("WARN")
+#pragma pop_macro("NOTICE")
+#pragma pop_macro("INFO")
+#pragma pop_macro("DEBUG")
+#pragma pop_macro("DETAIL")
+#pragma pop_macro("TRACE")
+#pragma pop_macro("VERBOSE")
+#pragma pop_macro("ALL")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 
 #include "quillet/buffer_formatter.h"
@@ -13,36 +14,38 @@ namespace Quillet {
 // The framework's own diagnostic log: one file per process, every line prefixed with the
 // level letter, the local time to the millisecond and the thread id, and ended by CR LF.
 class QUILLET_API LogLog {
-public:
+  public:
     LogLog& operator=(const LogLog& other);
     LogLog& operator=(LogLog&& other) noexcept;
 
     static bool IsEnable() noexcept;
     // Creates or truncates the file, shared for reading only, and writes the opening banner.
     static bool Open(const char* path);
-    // Writes the closing banner and closes the file; does nothing when no file is open.
+    // Waits for the writers inside a write, then writes the closing banner (only in the process
+    // that opened the file, not in a child of a fork) and closes the file; later writes are
+    // dropped. Does nothing when no file is open.
     static void Close();
     static void NewLine();
 
-    // Formats one line in the calling thread's scratch buffer and writes it; does nothing at
-    // all, not even format, when no file is open.
+    // Formats one line in the calling thread's scratch buffer (elsewhere when the template or
+    // an argument lies in that buffer) and writes it; does nothing at all, not even format,
+    // when no file is open.
     template <class... Args>
     static void Write(int level, const char* formatTemplate, const Args&... args) {
-        if (gLogger == nullptr) return;
-        char* buffer = ThreadContext::TLSInternal::Get();
-        BufferFormatter formatter{buffer, buffer, ThreadContext::TLSInternal::Size() - 4};
-        const int length = formatter.Format(formatTemplate, args...);
-        buffer[length] = '\0';
-        Flush(level, buffer, length);
+        if (gLogger.load(std::memory_order_relaxed) == nullptr) return;
+        const detail::FormatArgList<Args...> list(args...);
+        WriteList(level, formatTemplate, list.items, list.kCount);
     }
 
     // "<Error Code : N (0xH)> = " followed by the system's text for the code; 0 stands for
     // the calling thread's last error.
     static Brontal::Utility::String::DString ErrorCodeToString(ULong code);
 
-private:
-    static void Flush(int level, const char* text, int length);
-    static std::FILE* gLogger;
+  private:
+    static void WriteList(int level, const char* formatTemplate, const detail::FormatArg* args,
+                          int count);
+    // Null while no log is open; the header reads it so that a closed log costs one load.
+    static std::atomic<std::FILE*> gLogger;
 };
 
 namespace Utility {

@@ -69,6 +69,48 @@ inline LevelText NameTextOf(int level) noexcept {
     return {name.data(), static_cast<int>(name.size())};
 }
 
+// Each named level's name, padded with blanks to kPaddedWidth on the right (`left`, the name
+// first) and on the left (`right`, the name last), built from kLevelNames. The layout writes a
+// name padded to a width of one digit as one copy: the first max(length, width) characters of
+// `left`, or the last ones of `right`.
+inline constexpr int kPaddedWidth = 9;
+
+struct PaddedName {
+    char left[kPaddedWidth];
+    char right[kPaddedWidth];
+    int length;
+};
+
+namespace detail {
+constexpr bool NamesFitThePaddedWidth() noexcept {
+    for (const LevelName& row : kLevelNames) {
+        if (row.name.size() > static_cast<std::size_t>(kPaddedWidth)) return false;
+    }
+    return true;
+}
+static_assert(NamesFitThePaddedWidth(), "kPaddedWidth must hold the longest level name");
+
+struct PaddedNames {
+    PaddedName rows[kNamedLevelCount];
+    constexpr PaddedNames() : rows{} {
+        for (int i = 0; i < kNamedLevelCount; ++i) {
+            const std::string_view name = kLevelNames[i].name;
+            const int length = static_cast<int>(name.size());
+            PaddedName& row = rows[i];
+            row.length = length;
+            for (int k = 0; k < kPaddedWidth; ++k) {
+                row.left[k] = k < length ? name[static_cast<std::size_t>(k)] : ' ';
+                const int fromEnd = kPaddedWidth - k;
+                row.right[k] =
+                    fromEnd <= length ? name[static_cast<std::size_t>(length - fromEnd)] : ' ';
+            }
+        }
+    }
+};
+}  // namespace detail
+
+inline constexpr detail::PaddedNames kPaddedNames{};
+
 // The process-wide name constant of a named level (built on first use from the table), or
 // null for a level without a name.
 const Brontal::Utility::String::DString* NameOf(int level) noexcept;

@@ -8,10 +8,10 @@ namespace Quillet::Times {
 QUILLET_OUT_OF_LINE LocalTimeCache::Result LocalTimeCache::ConvertAnew(
     Int64 moment, std::uint64_t epoch) noexcept {
     valid = false;
+    ServeIn(epoch);
     os::ReadZoneSetting(zone);
     local = std::tm{};
     seconds = moment;
-    checkedIn = epoch;
     if (!os::LocalTime(moment, local)) return Result::Refused;
     parts[static_cast<int>(DatePart::Year)] = local.tm_year + 1900;
     parts[static_cast<int>(DatePart::Month)] = local.tm_mon + 1;
@@ -21,6 +21,7 @@ QUILLET_OUT_OF_LINE LocalTimeCache::Result LocalTimeCache::ConvertAnew(
     parts[static_cast<int>(DatePart::Second)] = local.tm_sec;
     // A setting that could not be read in full is never trusted again: each call converts.
     valid = zone.known;
+    ServeIn(epoch);
     return Result::Converted;
 }
 

@@ -27,15 +27,19 @@ struct LocalTimeCache {
 
     bool valid;
     Int64 seconds;
-    std::uint64_t checkedIn;  // the epoch in which the zone setting was last compared
-    std::tm local;            // as the conversion left it, when it refused the moment
+    // The epoch in which the kept conversion serves without a check: the one in which the
+    // setting was last compared, when the conversion is valid and the epoch is not 0. Kept
+    // complemented, so that the zeros of a fresh record serve in no epoch (~0 is no epoch's
+    // number), and one compare tells all three.
+    std::uint64_t servesInComplement;
+    std::tm local;  // as the conversion left it, when it refused the moment
     int parts[kDatePartCount];
     os::ZoneSetting zone;
 
     // True when the kept conversion serves `moment` without comparing the zone setting: it is
     // of that second and the setting has been compared already in this (non-zero) epoch.
     bool ServesWithoutCheck(Int64 moment, std::uint64_t epoch) const noexcept {
-        return valid && seconds == moment && epoch != 0 && checkedIn == epoch;
+        return servesInComplement == ~epoch && seconds == moment;
     }
 
     // Makes `local` and `parts` hold `moment` by the rule above.
@@ -44,12 +48,15 @@ struct LocalTimeCache {
         if (!valid || seconds != moment || !os::ZoneSettingUnchanged(zone)) {
             return ConvertAnew(moment, epoch);
         }
-        checkedIn = epoch;
+        ServeIn(epoch);
         return Result::Kept;
     }
 
   private:
     Result ConvertAnew(Int64 moment, std::uint64_t epoch) noexcept;
+    void ServeIn(std::uint64_t epoch) noexcept {
+        servesInComplement = valid && epoch != 0 ? ~epoch : 0;
+    }
 };
 
 }  // namespace Quillet::Times

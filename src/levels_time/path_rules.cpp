@@ -39,6 +39,17 @@ void SplitWindows(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar
 
 }  // namespace
 
+bool BeginsWithTwoSeparators(const wchar_t* path, char separator) noexcept {
+    const wchar_t slash = static_cast<wchar_t>(separator);
+    return path != nullptr && path[0] == slash && path[1] == slash;
+}
+
+int WindowsPrefixLength(const wchar_t* path) noexcept {
+    const bool prefixed = BeginsWithTwoSeparators(path, '\\') &&
+                          (path[2] == L'?' || path[2] == L'.') && path[3] == L'\\';
+    return prefixed ? 4 : 0;
+}
+
 const PathRules& WindowsPathRules() noexcept {
     static const PathRules rules{SplitWindows, L"#*,/:<>?^", '\\'};
     return rules;
@@ -61,17 +72,23 @@ int CleanPathPart(wchar_t* part, int limit, const wchar_t* replaced) noexcept {
 }
 
 WString NormalizePath(const wchar_t* path, int limit, const PathRules& rules) {
+    const wchar_t* text = path != nullptr ? path : L"";
+    wchar_t prefix[5] = {};
+    const int prefixLength = rules.separator == '\\' ? WindowsPrefixLength(text) : 0;
+    for (int i = 0; i < prefixLength; ++i)
+        prefix[i] = text[i];
+
     wchar_t drive[kPartSize] = {};
     wchar_t directory[kPartSize] = {};
     wchar_t baseName[kPartSize] = {};
     wchar_t extension[kPartSize] = {};
-    rules.split(path != nullptr ? path : L"", drive, directory, baseName, extension);
+    rules.split(text + prefixLength, drive, directory, baseName, extension);
 
     wchar_t name[2 * kMaxPartLength + 1];
     JoinName(baseName, extension, name);
     CleanPathPart(directory, limit, rules.replaced);
     CleanPathPart(name, limit, rules.replaced);
-    return WString::From({drive, directory, name});
+    return WString::From({prefix, drive, directory, name});
 }
 
 }  // namespace Quillet::Paths

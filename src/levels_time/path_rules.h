@@ -26,6 +26,15 @@ const PathRules& WindowsPathRules() noexcept;
 // This platform's rules (os::SplitPath, os::FileNameReplacedCharacters, os::PathSeparator).
 const PathRules& NativePathRules() noexcept;
 
+// A path that begins with two separators is absolute without a drive: a network path
+// (\\server\share\...), or a \\?\ or \\.\ path under the Windows rules.
+bool BeginsWithTwoSeparators(const wchar_t* path, char separator) noexcept;
+
+// The length of the prefix of a \\?\ (verbatim) or \\.\ (device) path under the Windows
+// rules, 0 for every other path. Normalisation takes it as it stands, and splits what follows,
+// so that the drive behind it (\\?\C:) is kept too.
+int WindowsPrefixLength(const wchar_t* path) noexcept;
+
 // Cleans the NUL-terminated `part` in place: cuts it to `limit` characters (a negative limit
 // counts as 0), replaces each character of `replaced` by "_" and ends it before its first
 // character below 0x20. Returns the length left.
@@ -33,7 +42,8 @@ int CleanPathPart(wchar_t* part, int limit, const wchar_t* replaced) noexcept;
 
 // Splits `path` (null counts as empty) and returns drive + cleaned directory + cleaned name,
 // the name being base name and extension together; directory and name each keep at most
-// `limit` characters.
+// `limit` characters. Under rules whose separator is the backslash the prefix of a \\?\ or
+// \\.\ path comes first, unchanged, and the rest is split.
 Brontal::Utility::String::WString NormalizePath(const wchar_t* path, int limit,
                                                 const PathRules& rules);
 

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "format/integer_text.h"
 #include "levels_time/local_time_cache.h"
+#include "pattern/expansion_state.h"
 #include "pattern/token_dispatch.h"
 #include "quillet/types.h"
 
@@ -39,14 +41,53 @@ inline constexpr DatePartToken kDatePartTokens[] = {
 
 // One part of the local time of `*time`, zero-filled to `width`; 0 when the conversion
 // refuses the moment.
+QUILLET_FORCE_INLINE int WriteDatePartAt(Times::DatePart part, int width, char* out,
+                                         int outRemaining, const Int64* time) noexcept {
+    if (outRemaining <= 0) return 0;
+    // The expansion is the cache's epoch: the zone setting is compared once per expansion,
+    // and at every call outside one.
+    ExpansionState& state = ThisThreadsExpansion();
+    if (state.localTime.Refresh(*time, state.active) == Times::LocalTimeCache::Result::Refused) {
+        return 0;
+    }
+    return detail::WriteDecimalWithin(state.localTime.parts[static_cast<int>(part)], width, true,
+                                      out, outRemaining);
+}
+
+// The general writer, for any part and width.
 int WriteDatePart(Times::DatePart part, int width, char* out, int outRemaining, const Int64* time);
+
+// The fast path beside WriteDatePart, one function per row: the same body with the row's part
+// and width as constants, which leave the decimal writer one case, and the kept conversion's
+// path apart from the refreshing one, which alone needs a frame. TokenTables.
+// EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily holds each row to WriteDatePart, and
+// DatePart.StaysInsideTheRoomGiven and Layout.StaysInsideEveryBufferSize hold it at small
+// rooms. The constants and the one-compare cache check took B2's line from 1479 to 1411
+// instructions (callgrind), the refreshing path apart to 1373, the refresh inline in it to
+// 1339.
+template <Times::DatePart kPart, int kWidth>
+QUILLET_OUT_OF_LINE int WriteDatePartRefreshing(char* out, int outRemaining, const Int64* time) {
+    return WriteDatePartAt(kPart, kWidth, out, outRemaining, time);
+}
+
+template <Times::DatePart kPart, int kWidth>
+QUILLET_OUT_OF_LINE int WriteDatePartOf(char* out, int outRemaining, const Int64* time) {
+    const ExpansionState& state = ThisThreadsExpansion();
+    if (!state.localTime.ServesWithoutCheck(*time, state.active)) {
+        return WriteDatePartRefreshing<kPart, kWidth>(out, outRemaining, time);
+    }
+    // A room of 0 gets nothing here too: the decimal writer's general path sees to it.
+    return detail::WriteDecimalWithin(state.localTime.parts[static_cast<int>(kPart)], kWidth, true,
+                                      out, outRemaining);
+}
 
 struct DatePartFamily {
     static constexpr const auto& kRows = kDatePartTokens;
     static constexpr bool kMatchIsFinal = false;
     template <std::size_t I>
     static int Write(const TokenCall& call, const char*, int) {
-        return WriteDatePart(kRows[I].part, kRows[I].width, call.out, call.outRemaining, call.time);
+        return WriteDatePartOf<kRows[I].part, kRows[I].width>(call.out, call.outRemaining,
+                                                              call.time);
     }
 };
 

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "format/bounded_out.h"
 #include "pattern/date_part_tokens.h"
@@ -33,7 +34,7 @@ constexpr unsigned kUtf8CodePage = 65001;
 // host "my.tool" gives "my.tool" in both. Empty when the path or the name exceeds its buffer.
 std::string_view ExecutableBaseName(std::string_view path) noexcept {
     if (path.size() >= static_cast<std::size_t>(kSystemTextSize)) return {};
-    const std::string_view name = Startup::ExecutableBaseName(path, os::PathSeparator());
+    const std::string_view name = Startup::ExecutableBaseName(path);
     if (name.size() >= static_cast<std::size_t>(kBaseNameSize)) return {};
     return name;
 }
@@ -73,13 +74,16 @@ void BackslashesToSeparator(char* text, char separator) noexcept {
     }
 }
 
-bool HasDrive(const WString& path, const Paths::PathRules& rules) noexcept {
+// A path with a drive, or one that begins with two separators (a network path, or a \\?\ or
+// \\.\ path), is absolute: anchoring it would make a local path of it.
+bool IsAbsolute(const WString& path, const Paths::PathRules& rules) noexcept {
+    const wchar_t* text = path.GetString() != nullptr ? path.GetString() : L"";
+    if (Paths::BeginsWithTwoSeparators(text, rules.separator)) return true;
     wchar_t drive[Paths::kPartSize] = {};
     wchar_t directory[Paths::kPartSize] = {};
     wchar_t baseName[Paths::kPartSize] = {};
     wchar_t extension[Paths::kPartSize] = {};
-    const wchar_t* text = path.GetString();
-    rules.split(text != nullptr ? text : L"", drive, directory, baseName, extension);
+    rules.split(text, drive, directory, baseName, extension);
     return drive[0] != 0;
 }
 
@@ -113,9 +117,58 @@ int WriteHomePath(BufferFormatter& formatter) {
     return WriteSystemDirectory(formatter, os::HomeDirectory);
 }
 
+// Like the system's other texts, a directory that needs more than the buffer writes nothing:
+// a cut directory would name another one.
 int WriteAppPath(BufferFormatter& formatter) {
-    return WriteSystemText(formatter, std::string_view(gModuleDirectory));
+    const std::string_view directory(gModuleDirectory);
+    if (directory.size() >= static_cast<std::size_t>(Utility::kSystemTextSize)) return 0;
+    return WriteSystemText(formatter, directory);
 }
+
+namespace {
+
+// Separators and colons become "_", so that the value can neither root the path nor choose a
+// drive; a value of dots alone becomes as many "_", so that it cannot climb. Blanks count with
+// the dots: they are a width's padding, and Windows drops them from the end of a name.
+void MakeOneName(char* text, int length) noexcept {
+    bool dotsAndBlanksOnly = true;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == '\\' || text[i] == '/' || text[i] == ':') text[i] = '_';
+        if (text[i] != '.' && text[i] != ' ') dotsAndBlanksOnly = false;
+    }
+    if (!dotsAndBlanksOnly) return;
+    for (int i = 0; i < length; ++i) {
+        if (text[i] == '.') text[i] = '_';
+    }
+}
+
+// By name: whether two functions are the same one is no constant under every build (a
+// sanitizer's build of a shared library may interpose them).
+constexpr bool IsThreadContextRow(const StandardToken& row) noexcept {
+    return row.name == "MDC" || row.name == "NDC";
+}
+
+// The standard tokens as a file name reads them. The thread's context values (MDC, NDC)
+// often hold request data: in a file name each is one name, never a path, so that it cannot
+// choose where the file is written. GlobalMap values are the host's own configuration and
+// stay as they are.
+struct FileNameStandardFamily {
+    static constexpr const auto& kRows = StandardFamily::kRows;
+    static constexpr bool kMatchIsFinal = StandardFamily::kMatchIsFinal;
+    template <std::size_t I>
+    static int Write(const TokenCall& call, const char* tail, int tailLength) {
+        const int written = StandardFamily::Write<I>(call, tail, tailLength);
+        if constexpr (IsThreadContextRow(kRows[I])) MakeOneName(call.out, written);
+        return written;
+    }
+};
+
+// The pattern check reads FileNameFamilies: the same rows in the same order.
+static_assert(&FileNameStandardFamily::kRows == &StandardFamily::kRows);
+static_assert(
+    std::is_same_v<FileNameFamilies, FamilyList<StandardFamily, FileNameFamily, DatePartFamily>>);
+
+}  // namespace
 
 }  // namespace Quillet::Tokens
 
@@ -127,7 +180,7 @@ int OnToken_FileName(const char* token, int tokenLength, char* out, int outRemai
                      const Int64* time) {
     using namespace Tokens;
     const TokenCall call{token, tokenLength, out, outRemaining, nullptr, time};
-    const int written = DispatchOver<-1>(FileNameFamilies{}, call);
+    const int written = Dispatch<-1, FileNameStandardFamily, FileNameFamily, DatePartFamily>(call);
     if (written >= 0) return written;
     return WriteTokenWithBraces(token, tokenLength, out, outRemaining);
 }
@@ -148,7 +201,7 @@ WString ExpandFileNamePattern(const char* pattern, const Int64* time,
     BackslashesToSeparator(expansion, rules.separator);
 
     WString path = WString::FromCodePage(expansion, kUtf8CodePage);
-    if (!HasDrive(path, rules)) path = WString(gModuleDirectory) + path;
+    if (!IsAbsolute(path, rules)) path = WString(gModuleDirectory) + path;
     return Paths::NormalizePath(path.GetString(), kNormalizeLimit, rules);
 }
 

@@ -18,6 +18,8 @@ template <class... Families>
 struct FamilyList {};
 
 using LayoutFamilies = FamilyList<StandardFamily, EventFamily, DatePartFamily, FractionFamily>;
+// The file-name handler reads the standard rows through a family of its own that writes the
+// thread's context values as one name each (file_name_pattern.cpp): the same rows.
 using FileNameFamilies = FamilyList<StandardFamily, FileNameFamily, DatePartFamily>;
 
 template <int kNone, class... Families>

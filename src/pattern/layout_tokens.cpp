@@ -96,45 +96,62 @@ QUILLET_OUT_OF_LINE int WriteLevelAnyTail(const char* tail, int tailLength, char
 
 }  // namespace
 
-// The fast path beside WriteLevelAnyTail: a name alone, or padded to a width of one digit
-// (":-8", ":+8"), that fits whole, written with fixed-size moves (level names and such widths
-// need at most 18 characters). Layout.StaysInsideEveryBufferSize, which expands "{level:-8}"
-// at every room, and the docs examples hold the two paths to the same text.
+// The fast path beside WriteLevelAnyTail: a named level's name alone, or padded to a width of
+// one digit (":-8", ":+8"), that fits whole, copied from its padded forms in one move.
+// Layout.PaddedLevelNamesEqualTheEngineAtEveryRoom holds the two paths to the engine's text
+// for every named level, tail and room. One copy of the padded form instead of a copy and a
+// fill took B2's line from 1373 to 1358 instructions (callgrind).
 QUILLET_OUT_OF_LINE int WriteLevel(const char* tail, int tailLength, char* out, int outRemaining,
                                    const LoggingEvent& event) {
-    const Levels::LevelText name = Levels::NameTextOf(event.level);
-    const auto length = static_cast<std::size_t>(name.length);
-    if (name.text != nullptr && tailLength == 0 && name.length < outRemaining) {
-        detail::CopyShortBlock(out, name.text, length);
-        out[length] = '\0';
-        return name.length;
-    }
-    if (name.text != nullptr && tailLength == 3 && tail[0] == ':' &&
-        (tail[1] == '-' || tail[1] == '+') && static_cast<unsigned>(tail[2] - '0') <= 9u) {
-        const int width = tail[2] - '0';
-        const int pad = width > name.length ? width - name.length : 0;
-        if (name.length + pad < outRemaining) {
-            const auto padLength = static_cast<std::size_t>(pad);
-            if (tail[1] == '-') {
-                detail::CopyShortBlock(out, name.text, length);
-                detail::FillShortBlock(out + length, ' ', padLength);
-            } else {
-                detail::FillShortBlock(out, ' ', padLength);
-                detail::CopyShortBlock(out + padLength, name.text, length);
+    const int index = Levels::IndexOf(event.level);
+    if (index >= 0) {
+        const Levels::PaddedName& name = Levels::kPaddedNames.rows[index];
+        if (tailLength == 0 && name.length < outRemaining) {
+            detail::CopyShortBlock(out, name.left, static_cast<std::size_t>(name.length));
+            out[name.length] = '\0';
+            return name.length;
+        }
+        if (tailLength == 3 && tail[0] == ':' && (tail[1] == '-' || tail[1] == '+') &&
+            detail::IsDecimalDigit(tail[2])) {
+            const int width = tail[2] - '0';
+            const int total = width > name.length ? width : name.length;
+            if (total < outRemaining) {
+                const char* from =
+                    tail[1] == '-' ? name.left : name.right + (Levels::kPaddedWidth - total);
+                detail::CopyShortBlock(out, from, static_cast<std::size_t>(total));
+                out[total] = '\0';
+                return total;
             }
-            out[length + padLength] = '\0';
-            return name.length + pad;
         }
     }
     return WriteLevelAnyTail(tail, tailLength, out, outRemaining, event.level);
 }
 
+namespace {
+
+// Out of line, so that the short name's path beside it needs no frame.
+QUILLET_OUT_OF_LINE int WriteNameWithin(std::string_view name, char* out, int outRemaining) {
+    return detail::WriteWithin(out, outRemaining,
+                               [name](detail::BoundedOut& o) { o.Put(name.data(), name.size()); });
+}
+
+}  // namespace
+
+// A plain name of up to 16 characters that fits whole is copied in fixed-size moves; the
+// bounded copy beside it is the general path (Layout.StaysInsideEveryBufferSize expands
+// "{logger}" at every room, Layout.LoggerWithoutCharacters an empty and a null name). The short
+// copy in place took B2's line from 1358 to 1353 instructions (callgrind).
 QUILLET_OUT_OF_LINE int WriteLogger(const char* tail, int tailLength, char* out, int outRemaining,
                                     const LoggingEvent& event) {
     if (tailLength == 0) {
         const std::string_view name = event.loggerName.View();
-        return detail::WriteWithin(
-            out, outRemaining, [name](detail::BoundedOut& o) { o.Put(name.data(), name.size()); });
+        const int length = static_cast<int>(name.size());
+        if (name.size() <= 16 && length < outRemaining) {
+            detail::CopyShortBlock(out, name.data(), name.size());
+            out[length] = '\0';
+            return length;
+        }
+        return WriteNameWithin(name, out, outRemaining);
     }
     return WriteField(tail, tailLength, "{$}", event.loggerName, out, outRemaining);
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "format/integer_text.h"
 #include "pattern/token_dispatch.h"
 #include "pattern/token_tail.h"
 #include "quillet/pattern.h"
@@ -63,6 +64,16 @@ inline constexpr FractionToken kFractionTokens[] = {
 // `value` in `width` characters; the caller divides by a constant, which costs a multiply.
 int WriteFraction(int value, int width, bool zeroFill, char* out, int outRemaining);
 
+// The fast path beside WriteFraction, one function per row, its divisor, width and fill
+// constants. TokenTables.EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily holds each row
+// to WriteFraction, TokenWriters.EqualPrintfAndStayInsideTheRoom holds the writer they share to
+// printf at every room.
+template <int kDivisor, int kWidth, bool kZeroFill>
+QUILLET_OUT_OF_LINE int WriteFractionOf(unsigned milliseconds, char* out, int outRemaining) {
+    return detail::WriteDecimalWithin(static_cast<int>(milliseconds / kDivisor), kWidth, kZeroFill,
+                                      out, outRemaining);
+}
+
 struct EventFamily {
     static constexpr const auto& kRows = kEventTokens;
     static constexpr bool kMatchIsFinal = false;
@@ -78,8 +89,8 @@ struct FractionFamily {
     template <std::size_t I>
     static int Write(const TokenCall& call, const char*, int) {
         constexpr FractionToken row = kRows[I];
-        return WriteFraction(call.event->milliseconds / row.divisor, row.width, row.zeroFill,
-                             call.out, call.outRemaining);
+        return WriteFractionOf<row.divisor, row.width, row.zeroFill>(call.event->milliseconds,
+                                                                     call.out, call.outRemaining);
     }
 };
 

@@ -90,7 +90,10 @@ QUILLET_OUT_OF_LINE int ExpandByWalk(const char* pattern, char* out, int room, H
 
 // The fast path beside ExpandByWalk: the same expansion from the pattern's shape, the handler
 // seeing the same tokens, in the same order, with the same room (pattern_shape_test proves
-// the two equal). The cursor in locals and this path out of line moved B2's figure.
+// the two equal). The cursor in locals and this path out of line moved B2's figure; a run that
+// fits whole, as nearly all do, copied without the cut's arithmetic took B2's line from 1339
+// to 1310 instructions (callgrind). Layout.StaysInsideEveryBufferSize expands B2's layout at
+// every room, through the cut too.
 template <class Handler>
 QUILLET_OUT_OF_LINE int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern,
                                       char* out, int room, Handler& handler) {
@@ -101,9 +104,16 @@ QUILLET_OUT_OF_LINE int ExpandByShape(const Tokens::PatternShape& shape, const c
         ThrowForEmptyHandler(at + CopyRunAt(at, room, pattern, token->runLength));
     }
     for (; token != end; ++token) {
-        const int copied = CopyRunAt(at, room, pattern + token->runStart, token->runLength);
-        at += copied;
-        room -= copied;
+        const int length = token->runLength;
+        if (length < room) {
+            detail::CopyBlock(at, pattern + token->runStart, static_cast<std::size_t>(length));
+            at += length;
+            room -= length;
+        } else {
+            const int copied = CopyRunAt(at, room, pattern + token->runStart, length);
+            at += copied;
+            room -= copied;
+        }
         const int written =
             WrittenWithin(handler(pattern + token->start, token->length, at, room), room);
         at += written;

@@ -39,14 +39,26 @@ QUILLET_OUT_OF_LINE int WriteGlobalValue(const char* tail, int tailLength, char*
                                          int outRemaining) {
     std::string_view key;
     if (!ContextKey(tail, tailLength, key)) return 0;
-    return WriteValue(GlobalContext::Map::Get(KeyHash(key)), out, outRemaining);
+    // Written while the map's reader lock is held, from where the value lies: no copy.
+    struct Target {
+        char* out;
+        int outRemaining;
+    } target{out, outRemaining};
+    return GlobalContextView::WithValue(
+        KeyHash(key),
+        [](std::string_view value, void* data) {
+            const auto* to = static_cast<const Target*>(data);
+            return WriteValue(value, to->out, to->outRemaining);
+        },
+        &target);
 }
 
 QUILLET_OUT_OF_LINE int WriteThreadValue(const char* tail, int tailLength, char* out,
                                          int outRemaining) {
     std::string_view key;
     if (!ContextKey(tail, tailLength, key)) return 0;
-    return WriteValue(ThreadContext::Map::Get(KeyHash(key)), out, outRemaining);
+    // Only this thread reaches its own map, so its value is written from where it lies.
+    return WriteValue(ThreadContextView::MapValue(KeyHash(key)), out, outRemaining);
 }
 
 namespace {
@@ -55,8 +67,13 @@ QUILLET_OUT_OF_LINE int WriteStackTopWithSpec(const char* tail, int tailLength, 
                                               int outRemaining) {
     const SpecTemplate spec(tail, tailLength);
     if (!spec.IsUsable()) return 0;
+    // The top as a text argument that refers to the entry itself; an empty stack is the empty
+    // text, not a null one (which the engine writes as "null").
+    const std::string_view top = ThreadContextView::StackTop();
+    const detail::FormatArg argument = detail::MakeTextArg(
+        detail::ArgKind::Text, top.empty() ? "" : top.data(), detail::ClampLength(top.size()));
     BufferFormatter formatter{out, out, outRemaining};
-    return formatter.Format(spec.Text(), ThreadContext::Stack::Peek());
+    return formatter.FormatList(spec.Text(), &argument, 1);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "format/inlining.h"
@@ -57,18 +61,68 @@ constexpr bool HasRowsBeginningWith(unsigned char first) noexcept {
     return false;
 }
 
-// The name's characters behind the first, which the switch has compared.
-template <class Family, std::size_t I, std::size_t... K>
-QUILLET_FORCE_INLINE bool SameRest(const char* token, std::index_sequence<K...>) noexcept {
-    return ((token[K + 1] == Family::kRows[I].name[K + 1]) && ...);
+// The word that a load of `Width` bytes of a token gives where the token holds the name's
+// characters [From, From + Width).
+template <std::size_t Width>
+using WordOf = std::conditional_t<
+    Width == 1, std::uint8_t,
+    std::conditional_t<Width == 2, std::uint16_t,
+                       std::conditional_t<Width == 4, std::uint32_t, std::uint64_t>>>;
+
+template <class Family, std::size_t I, std::size_t From, std::size_t Width>
+constexpr WordOf<Width> NameWord() noexcept {
+    static_assert(std::endian::native == std::endian::little ||
+                  std::endian::native == std::endian::big);
+    WordOf<Width> word = 0;
+    for (std::size_t k = 0; k < Width; ++k) {
+        const auto byte = static_cast<WordOf<Width>>(
+            static_cast<unsigned char>(Family::kRows[I].name[From + k]));
+        const std::size_t shift = std::endian::native == std::endian::little ? k : Width - 1 - k;
+        word = static_cast<WordOf<Width>>(word | (byte << (8 * shift)));
+    }
+    return word;
 }
 
+template <class Family, std::size_t I, std::size_t From, std::size_t Width>
+QUILLET_FORCE_INLINE bool SameWord(const char* token) noexcept {
+    WordOf<Width> word;
+    std::memcpy(&word, token + From, Width);
+    return word == NameWord<Family, I, From, Width>();
+}
+
+// The name's characters [From, end) against the token's, in as few loads of 1, 2, 4 or 8
+// bytes as cover them; two loads may overlap. The caller has checked that the token holds
+// the whole name, so no load reaches past it. Comparing words instead of characters took B2's
+// line from 1512 to 1479 instructions (callgrind).
+template <class Family, std::size_t I, std::size_t From>
+QUILLET_FORCE_INLINE bool SameFrom(const char* token) noexcept {
+    constexpr std::size_t end = Family::kRows[I].name.size();
+    constexpr std::size_t left = end - From;
+    if constexpr (left == 0) {
+        return true;
+    } else {
+        constexpr std::size_t width = left >= 8 ? 8 : left >= 4 ? 4 : left >= 2 ? 2 : 1;
+        if constexpr (left == width) {
+            return SameWord<Family, I, From, width>(token);
+        } else if constexpr (left <= 2 * width) {
+            return SameWord<Family, I, From, width>(token) &&
+                   SameWord<Family, I, end - width, width>(token);
+        } else {
+            return SameWord<Family, I, From, 8>(token) && SameFrom<Family, I, From + 8>(token);
+        }
+    }
+}
+
+// The switch has compared the first character; a name of 2, 4 or 8 characters is compared
+// again whole, which takes one load instead of two.
 template <class Family, std::size_t I>
 QUILLET_FORCE_INLINE bool RowMatches(const char* token, int length) noexcept {
     constexpr auto& row = Family::kRows[I];
-    constexpr int nameLength = static_cast<int>(row.name.size());
+    constexpr std::size_t nameSize = row.name.size();
+    constexpr int nameLength = static_cast<int>(nameSize);
     if (row.match == Match::Exactly ? length != nameLength : length < nameLength) return false;
-    return SameRest<Family, I>(token, std::make_index_sequence<row.name.size() - 1>{});
+    constexpr std::size_t from = nameSize == 2 || nameSize == 4 || nameSize == 8 ? 0 : 1;
+    return SameFrom<Family, I, from>(token);
 }
 
 template <unsigned char First, int kNone, class Family, class... Rest>

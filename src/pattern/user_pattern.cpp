@@ -41,13 +41,19 @@ int OnToken_User(const char* token, int tokenLength, char* out, int outRemaining
 }
 
 DString UserPatternConvert(const char* pattern, const char* key, const char* value) {
-    const UserToken user{key, static_cast<int>(std::strlen(key)), value};
     char expansion[kExpansionSize];
-    const int length = PatternToString::Convert(
-        pattern, expansion, kExpansionSize,
-        [&user](const char* token, int tokenLength, char* out, int outRemaining) {
-            return OnToken_User(token, tokenLength, out, outRemaining, user);
-        });
+    int length = 0;
+    if (key == nullptr) {
+        // No key matches no token, as an unknown one does: the pattern comes back as it stood.
+        length = PatternToString::Convert(pattern, expansion, kExpansionSize, &WriteTokenAsItStood);
+    } else {
+        const UserToken user{key, static_cast<int>(std::strlen(key)), value};
+        length = PatternToString::Convert(
+            pattern, expansion, kExpansionSize,
+            [&user](const char* token, int tokenLength, char* out, int outRemaining) {
+                return OnToken_User(token, tokenLength, out, outRemaining, user);
+            });
+    }
     return DString(StringView_Base<char>(expansion, length, 0));
 }
 

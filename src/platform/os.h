@@ -18,6 +18,12 @@ namespace Quillet::os {
 // The directory separator of native paths: '\\' on Windows, '/' on POSIX.
 char PathSeparator() noexcept;
 
+// How an executable's file name gives its base name: on Windows without its last extension
+// (my.tool.exe gives my.tool); on POSIX, where programs carry no extension, without a final
+// ".exe" only.
+enum class ExecutableNaming { LastExtensionDropped, ExeSuffixDropped };
+ExecutableNaming ExecutableNamingRule() noexcept;
+
 // Full path of the host process's executable file, never cut; empty when it cannot be read.
 std::string ExecutablePath();
 // Full path of this library's own file (the DLL or shared object); empty when unknown.
@@ -33,6 +39,12 @@ ULong ThreadId() noexcept;
 // storage. Returns false (and will not run it) when no record of it could be kept.
 bool AtThreadExit(void (*cleanup)(void*), void* data) noexcept;
 
+// Runs `prepare` in the forking thread just before a fork, `parent` in the parent and `child`
+// in the child just after it (any of them may be null), so that state that another thread
+// held at the fork is usable in the child. Windows has no fork: nothing is kept there.
+// Returns false when the handlers could not be recorded.
+bool AtFork(void (*prepare)(), void (*parent)(), void (*child)()) noexcept;
+
 // The process's current directory; empty when it cannot be read.
 std::string CurrentDirectory();
 
@@ -40,7 +52,10 @@ std::string CurrentDirectory();
 // Returns its length, or 0 (and an empty text) when it is unknown or needs more than `size`.
 int TempDirectory(char* out, int size) noexcept;
 
-// The user's home directory (USERPROFILE on Windows, HOME on POSIX), as TempDirectory.
+// The user's home directory as the system gives it, without a separator added: USERPROFILE on
+// Windows; HOME on POSIX, or when it is unset or empty the password database's. Written
+// into `out` with its NUL; returns its length, or 0 (and an empty text) when it is unknown
+// or needs more than `size`.
 int HomeDirectory(char* out, int size) noexcept;
 
 // The calling thread's last error code (GetLastError, errno).
@@ -52,20 +67,29 @@ int ErrorText(ULong code, char* out, int size) noexcept;
 
 // Creates or truncates the file for reading and writing without line-end translation, shared
 // for reading only: while it stays open, other openers may read it but not write it. The lock
-// is taken before the file is truncated. Returns null on failure.
+// is taken before the file is truncated. A symbolic link (on Windows any reparse point) in the
+// path's last place is not followed: the open fails, and the link's target is left alone. A
+// new file is readable by all and writable by its owner (0644, less the umask on POSIX).
+// Returns null on failure.
 std::FILE* OpenDenyWrite(const char* path) noexcept;
+
+// Reads the whole file at `path` into `out` when it is a regular file (or a link to one) of at
+// most `maxSize` bytes. Anything else (a FIFO, a device, a directory, a larger file, one that
+// grows while it is read) is not read, and no open of it blocks: returns false, `out` empty.
+bool ReadSmallRegularFile(const char* path, std::size_t maxSize, std::string& out);
 
 // Writes the pieces to the stream's file and flushes, so that they have reached the system
 // when the call returns, with nothing of another thread's between them: one system write on
 // POSIX, which passes by the stream's own buffer (a stream written this way must be written
-// only this way), and fwrite and fflush under the stream's lock on Windows. Failed and short
-// writes are dropped. At most kMaxWritePieces pieces.
+// only this way), and fwrite and fflush under the stream's lock on Windows. A short write is
+// continued while the system takes more; what it refuses is dropped. At most kMaxWritePieces
+// pieces. Returns true when every byte reached the file.
 struct WritePiece {
     const char* data;
     std::size_t size;
 };
 inline constexpr int kMaxWritePieces = 4;
-void WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept;
+bool WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept;
 
 // Fills `out` with the local time (time zone and daylight saving of the process) of a count
 // of seconds since 1970. Returns false when the conversion refuses the moment.

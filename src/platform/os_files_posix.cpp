@@ -1,4 +1,5 @@
-// Files and streams on POSIX: the locked open and the write of a line at once.
+// Files and streams on POSIX: the locked open, the write of a line at once, and the bounded
+// read of a small file.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "platform/os.h"
 
@@ -15,7 +18,9 @@ namespace Quillet::os {
 
 std::FILE* OpenDenyWrite(const char* path) noexcept {
     if (!path) return nullptr;
-    int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // The name is predictable: a link planted there must not lead the open (and the
+    // truncation) to another file.
+    int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return nullptr;
     // The lock comes first: a file that another writer holds must not be truncated. Only a
     // regular file has a length to cut; a device such as /dev/full refuses ftruncate.
@@ -30,8 +35,37 @@ std::FILE* OpenDenyWrite(const char* path) noexcept {
     return stream;
 }
 
-void WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {
-    if (!stream || !pieces) return;
+bool ReadSmallRegularFile(const char* path, std::size_t maxSize, std::string& out) {
+    out.clear();
+    if (!path) return false;
+    // Without O_NONBLOCK the open of a FIFO would wait for a writer.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat status {};
+    bool read = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
+                static_cast<std::uintmax_t>(status.st_size) <= maxSize;
+    if (read) {
+        // One byte more than measured shows a file that grew since: it is not read.
+        out.resize(static_cast<std::size_t>(status.st_size) + 1);
+        std::size_t count = 0;
+        while (count < out.size()) {
+            const ssize_t got = ::read(fd, out.data() + count, out.size() - count);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                read = got == 0;
+                break;
+            }
+            count += static_cast<std::size_t>(got);
+        }
+        read = read && count <= static_cast<std::size_t>(status.st_size);
+        out.resize(read ? count : 0);
+    }
+    ::close(fd);
+    return read;
+}
+
+bool WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {
+    if (!stream || !pieces) return false;
     iovec vectors[kMaxWritePieces];
     int left = 0;
     for (int i = 0; i < count && left < kMaxWritePieces; ++i) {
@@ -45,7 +79,7 @@ void WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcep
         const ssize_t written =
             left == 1 ? ::write(fd, next->iov_base, next->iov_len) : ::writev(fd, next, left);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
+        if (written <= 0) return false;
         auto done = static_cast<std::size_t>(written);
         while (left > 0 && done >= next->iov_len) {
             done -= next->iov_len;
@@ -57,6 +91,7 @@ void WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcep
             next->iov_len -= done;
         }
     }
+    return left == 0;
 }
 
 }  // namespace Quillet::os

@@ -1,6 +1,7 @@
 // Paths on POSIX: module paths, current/temp/home directory, path split, file-name rules.
 
 #include <dlfcn.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,6 +41,26 @@ int DirectoryFromEnvironment(const char* variable, const char* fallback, char* o
     return static_cast<int>(total);
 }
 
+// `text` as it stands with its NUL, or an empty text and 0 when there is none or it does not fit.
+int CopyWhole(const char* text, char* out, int size) noexcept {
+    const std::size_t length = text ? std::strlen(text) : 0;
+    if (length == 0 || length >= static_cast<std::size_t>(size)) {
+        out[0] = '\0';
+        return 0;
+    }
+    std::memcpy(out, text, length + 1);
+    return static_cast<int>(length);
+}
+
+// The calling user's home directory in the password database; null when it has no entry, or
+// when the entry needs more than `size` bytes of `buffer`.
+const char* PasswordDatabaseHome(char* buffer, std::size_t size) noexcept {
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer, size, &found) != 0 || !found) return nullptr;
+    return found->pw_dir;
+}
+
 // Copies at most kPathPartSize - 1 characters of `part` into `out`, if there is an `out`.
 void StorePathPart(std::wstring_view part, wchar_t* out) noexcept {
     if (!out) return;
@@ -52,6 +73,10 @@ void StorePathPart(std::wstring_view part, wchar_t* out) noexcept {
 
 char PathSeparator() noexcept {
     return '/';
+}
+
+ExecutableNaming ExecutableNamingRule() noexcept {
+    return ExecutableNaming::ExeSuffixDropped;
 }
 
 std::string ExecutablePath() {
@@ -96,8 +121,14 @@ int TempDirectory(char* out, int size) noexcept {
     return DirectoryFromEnvironment("TMPDIR", "/tmp/", out, size);
 }
 
+// HOME as it stands, as Windows gives USERPROFILE, so that "{HomePath}\\app.log" reads the same
+// on both; a HOME that is unset or empty leaves the password database to answer.
 int HomeDirectory(char* out, int size) noexcept {
-    return DirectoryFromEnvironment("HOME", nullptr, out, size);
+    if (!out || size <= 0) return 0;
+    const char* home = std::getenv("HOME");
+    if (home && *home) return CopyWhole(home, out, size);
+    char entry[4096];
+    return CopyWhole(PasswordDatabaseHome(entry, sizeof entry), out, size);
 }
 
 void SplitPath(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,

@@ -47,6 +47,10 @@ char PathSeparator() noexcept {
     return '\\';
 }
 
+ExecutableNaming ExecutableNamingRule() noexcept {
+    return ExecutableNaming::LastExtensionDropped;
+}
+
 std::string ExecutablePath() {
     return ModuleFileName(nullptr);
 }

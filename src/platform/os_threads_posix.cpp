@@ -1,4 +1,4 @@
-// Process and threads on POSIX: process and thread ids, hooks run at thread exit.
+// Process and threads on POSIX: process and thread ids, hooks run at thread exit and at fork.
 
 #include <pthread.h>
 #include <sys/syscall.h>
@@ -62,6 +62,10 @@ bool AtThreadExit(void (*cleanup)(void*), void* data) noexcept {
         return false;
     }
     return true;
+}
+
+bool AtFork(void (*prepare)(), void (*parent)(), void (*child)()) noexcept {
+    return ::pthread_atfork(prepare, parent, child) == 0;
 }
 
 ULong ThreadId() noexcept {

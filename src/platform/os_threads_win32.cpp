@@ -47,4 +47,8 @@ bool AtThreadExit(void (*cleanup)(void*), void* data) noexcept {
     return true;
 }
 
+bool AtFork(void (*)(), void (*)(), void (*)()) noexcept {
+    return true;
+}
+
 }  // namespace Quillet::os

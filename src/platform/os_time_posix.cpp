@@ -1,5 +1,7 @@
-// Time on POSIX: the clock, local time and the watch on the time-zone setting.
+// Time on POSIX: the clock, local time (safe across a fork) and the watch on the time-zone
+// setting.
 
+#include <pthread.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -12,6 +14,26 @@
 
 namespace Quillet::os {
 
+namespace {
+
+// The C library converts under a lock of its own, which a fork copies as held when another
+// thread was converting: the child's first conversion would wait for ever. Our conversions go
+// under a lock of ours as well, which the forking thread holds across the fork, so that none
+// of them is under way in another thread then; the child gets a fresh lock.
+constinit pthread_mutex_t gConversionLock = PTHREAD_MUTEX_INITIALIZER;
+
+void HoldConversionsBeforeFork() {
+    ::pthread_mutex_lock(&gConversionLock);
+}
+void ReleaseConversionsInParent() {
+    ::pthread_mutex_unlock(&gConversionLock);
+}
+void RenewConversionLockInChild() {
+    ::pthread_mutex_init(&gConversionLock, nullptr);
+}
+
+}  // namespace
+
 bool LocalTime(Int64 seconds, std::tm& out) noexcept {
     if constexpr (sizeof(time_t) < sizeof(Int64)) {
         if (seconds < static_cast<Int64>(std::numeric_limits<time_t>::min()) ||
@@ -19,8 +41,14 @@ bool LocalTime(Int64 seconds, std::tm& out) noexcept {
             return false;
         }
     }
+    static const bool forkHandled =
+        AtFork(HoldConversionsBeforeFork, ReleaseConversionsInParent, RenewConversionLockInChild);
+    static_cast<void>(forkHandled);
     time_t moment = static_cast<time_t>(seconds);
-    return ::localtime_r(&moment, &out) != nullptr;
+    ::pthread_mutex_lock(&gConversionLock);
+    const bool converted = ::localtime_r(&moment, &out) != nullptr;
+    ::pthread_mutex_unlock(&gConversionLock);
+    return converted;
 }
 
 namespace {

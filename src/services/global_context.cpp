@@ -1,9 +1,12 @@
 #include <mutex>
+#include <new>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
 
+#include "platform/os.h"
 #include "quillet/thread_context.h"
+#include "services/thread_context_view.h"
 
 namespace Quillet {
 
@@ -14,9 +17,29 @@ struct SharedValues {
     std::unordered_map<std::uint64_t, std::string> values;
 };
 
+SharedValues* gShared = nullptr;
+
+// A fork copies the lock in whatever state another thread held it, and the map perhaps half
+// changed. The forking thread holds the lock across the fork instead, so that the map is
+// whole in both processes; the child, whose copy of the lock records a thread it does not
+// have, gets a fresh one.
+void LockBeforeFork() {
+    gShared->lock.lock();
+}
+void UnlockInParent() {
+    gShared->lock.unlock();
+}
+void RenewInChild() {
+    new (&gShared->lock) std::shared_mutex;
+}
+
 // Never destroyed: code running during process shutdown may still read the map.
 SharedValues& Shared() {
-    static SharedValues* shared = new SharedValues;
+    static SharedValues* shared = [] {
+        gShared = new SharedValues;
+        os::AtFork(LockBeforeFork, UnlockInParent, RenewInChild);
+        return gShared;
+    }();
     return *shared;
 }
 
@@ -27,6 +50,15 @@ std::string GlobalContext::Map::Get(std::uint64_t keyHash) {
     std::shared_lock reading(shared.lock);
     auto found = shared.values.find(keyHash);
     return found == shared.values.end() ? std::string() : found->second;
+}
+
+int GlobalContextView::WithValue(std::uint64_t keyHash,
+                                 int (*use)(std::string_view value, void* data), void* data) {
+    SharedValues& shared = Shared();
+    std::shared_lock reading(shared.lock);
+    auto found = shared.values.find(keyHash);
+    return use(found == shared.values.end() ? std::string_view() : std::string_view(found->second),
+               data);
 }
 
 void GlobalContext::Map::Set(std::string_view key, std::string_view value) {

@@ -28,6 +28,10 @@ struct ThreadState {
     std::vector<std::string> entries;
 };
 thread_local ThreadState* tState = nullptr;
+// Set when the thread's exit has released its state. Cleanups that run later in the same exit
+// (another library's, or one registered before the state was made) find no state: they read
+// an empty context, and what they write is dropped rather than kept past the last cleanup.
+thread_local bool tReleased = false;
 
 // How many threads have a non-empty diagnostic stack. While none has, a layout's NDC token
 // knows the answer without reaching its thread's state. A thread that reads this after its
@@ -40,18 +44,21 @@ void CountStackEmptied() noexcept {
 
 void ReleaseState(void* state) noexcept {
     auto* ended = static_cast<ThreadState*>(state);
+    tState = nullptr;
+    tReleased = true;
     if (!ended->entries.empty()) CountStackEmptied();
     delete ended;
 }
 
-ThreadState& WritableState() {
-    if (tState == nullptr) {
+// Null once the thread's exit has released its state: the write is then dropped.
+ThreadState* WritableState() {
+    if (tState == nullptr && !tReleased) {
         auto state = std::make_unique<ThreadState>();
         // Without a cleanup the state would outlive its thread: keep none rather than leak.
         if (!os::AtThreadExit(ReleaseState, state.get())) throw std::bad_alloc();
         tState = state.release();
     }
-    return *tState;
+    return tState;
 }
 
 // Reading never creates the state: a thread without context has nothing to allocate.
@@ -82,23 +89,8 @@ std::string ThreadContext::Map::Get(std::uint64_t keyHash) {
     return found == state->values.end() ? std::string() : found->second;
 }
 
-// A thread's map holds a few values: walking them costs less than the bucket's division.
-std::string_view ThreadContextView::MapValue(std::uint64_t keyHash) noexcept {
-    constexpr std::size_t kWalkedSize = 8;
-    const ThreadState* state = ReadableState();
-    if (state == nullptr) return std::string_view();
-    if (state->values.size() <= kWalkedSize) {
-        for (const auto& [hash, value] : state->values) {
-            if (hash == keyHash) return value;
-        }
-        return std::string_view();
-    }
-    auto found = state->values.find(keyHash);
-    return found == state->values.end() ? std::string_view() : std::string_view(found->second);
-}
-
 void ThreadContext::Map::Set(std::string_view key, std::string_view value) {
-    WritableState().values[KeyHash(key)] = std::string(value);
+    if (ThreadState* state = WritableState()) state->values[KeyHash(key)] = std::string(value);
 }
 
 void ThreadContext::Map::Remove(std::string_view key) {
@@ -121,8 +113,25 @@ std::string_view ThreadContextView::StackTop() noexcept {
                                                       : std::string_view(state->entries.back());
 }
 
+// A thread's map holds a few values: walking them costs less than the bucket's division.
+std::string_view ThreadContextView::MapValue(std::uint64_t keyHash) noexcept {
+    constexpr std::size_t kWalkedSize = 8;
+    const ThreadState* state = ReadableState();
+    if (state == nullptr) return std::string_view();
+    if (state->values.size() <= kWalkedSize) {
+        for (const auto& [hash, value] : state->values) {
+            if (hash == keyHash) return value;
+        }
+        return std::string_view();
+    }
+    auto found = state->values.find(keyHash);
+    return found == state->values.end() ? std::string_view() : std::string_view(found->second);
+}
+
 void ThreadContext::Stack::Push(std::string_view entry) {
-    std::vector<std::string>& entries = WritableState().entries;
+    ThreadState* state = WritableState();
+    if (state == nullptr) return;
+    std::vector<std::string>& entries = state->entries;
     const bool wasEmpty = entries.empty();
     entries.emplace_back(entry);
     if (wasEmpty) gStacksInUse.fetch_add(1, std::memory_order_relaxed);

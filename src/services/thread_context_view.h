@@ -3,14 +3,26 @@
 #include <cstdint>
 #include <string_view>
 
+// Reading the context maps and stack in place, for the token handlers: no copy, no allocation.
+
 namespace Quillet::ThreadContextView {
 
 // The calling thread's top diagnostic-stack entry, without copying it; empty when the stack
 // is. Valid until the thread changes its stack, so a token handler may write it directly.
 std::string_view StackTop() noexcept;
 
-// The calling thread's context value under `keyHash`, without copying it; empty when none is
-// set. Valid until the thread changes its map.
+// The calling thread's map value under the key hash, without copying it; empty when there is
+// none. Valid until the thread changes its map: only the thread itself reaches it, so no lock
+// is needed.
 std::string_view MapValue(std::uint64_t keyHash) noexcept;
 
 }  // namespace Quillet::ThreadContextView
+
+namespace Quillet::GlobalContextView {
+
+// Calls `use(value, data)` with the process-wide map's value under the key hash (empty when
+// there is none) while the map's reader lock is held, and returns what it returns. `use`
+// must not reach the process-wide map itself.
+int WithValue(std::uint64_t keyHash, int (*use)(std::string_view value, void* data), void* data);
+
+}  // namespace Quillet::GlobalContextView

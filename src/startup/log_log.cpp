@@ -1,5 +1,6 @@
 #include "quillet/log_log.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "levels_time/level_names.h"
@@ -14,7 +15,7 @@ namespace Quillet {
 
 using Brontal::Utility::String::DString;
 
-std::FILE* LogLog::gLogger = nullptr;
+std::atomic<std::FILE*> LogLog::gLogger{nullptr};
 
 namespace {
 
@@ -26,7 +27,6 @@ constexpr char kClosingBanner[] =
     "\r\n\r\n\r\n";
 static_assert(sizeof kOpeningBanner - 1 == 85 && sizeof kClosingBanner - 1 == 85);
 
-constexpr char kLineEnd[] = "\r\n";
 constexpr int kErrorTextSize = 2048;
 
 // What a thread's lines share from one line to the next: the local time of the last second
@@ -74,12 +74,34 @@ int WritePrefix(char* line, int size, char letter) noexcept {
 }
 
 Startup::WriterGate gWriterGate;
+// Writers of lines and line ends enter here; the banners are written by Open and Close alone.
+Startup::WriterCount gWriters;
+// The process that opened the log: a child of a fork shares the file but does not own it.
+ULong gOwner = 0;
+// A stream given up on because a writer stayed inside a write past closing: never closed, so
+// that its descriptor cannot be reused under that writer, and kept in reach.
+std::FILE* gAbandoned = nullptr;
+
+constexpr char kLineEnd[] = "\r\n";
+
+// Set when the system refused part of a write (a full disk): the next write starts with a
+// line end, so that its line does not continue the cut one.
+std::atomic<bool> gLastWriteCut{false};
 
 // Every write to the log goes this way: the stream's own buffer is never used, so that the
 // lines, written to the file directly, keep their order with the banners.
 void WritePieces(std::FILE* stream, const os::WritePiece* pieces, int count) noexcept {
     gWriterGate.Enter();
-    os::WriteAtOnce(stream, pieces, count);
+    if (gLastWriteCut.load(std::memory_order_relaxed)) {
+        os::WritePiece afterCut[os::kMaxWritePieces] = {{kLineEnd, sizeof kLineEnd - 1}};
+        for (int i = 0; i < count && i + 1 < os::kMaxWritePieces; ++i)
+            afterCut[i + 1] = pieces[i];
+        const int pieceCount = count + 1 < os::kMaxWritePieces ? count + 1 : os::kMaxWritePieces;
+        gLastWriteCut.store(!os::WriteAtOnce(stream, afterCut, pieceCount),
+                            std::memory_order_relaxed);
+    } else if (!os::WriteAtOnce(stream, pieces, count)) {
+        gLastWriteCut.store(true, std::memory_order_relaxed);
+    }
     gWriterGate.Leave();
 }
 
@@ -104,36 +126,69 @@ LogLog& LogLog::operator=(LogLog&&) noexcept {
 }
 
 bool LogLog::IsEnable() noexcept {
-    return gLogger != nullptr;
+    return gLogger.load(std::memory_order_relaxed) != nullptr;
 }
 
+namespace {
+
+// A writer of the parent that was inside a write at the fork is not in the child to leave.
+void OpenTheGatesInChild() {
+    gWriterGate.Leave();
+    gWriters.ForgetWritersAfterFork();
+}
+
+}  // namespace
+
 bool LogLog::Open(const char* path) {
+    static const bool forkHandled = os::AtFork(nullptr, nullptr, OpenTheGatesInChild);
+    static_cast<void>(forkHandled);
     // A log already open stays as it is: replacing it would orphan its stream, its lock and
     // its closing banner.
-    if (gLogger != nullptr) return false;
-    gLogger = path != nullptr ? os::OpenDenyWrite(path) : nullptr;
-    if (gLogger == nullptr) return false;
-    WriteLiteral(gLogger, kOpeningBanner);
+    if (gLogger.load() != nullptr || path == nullptr) return false;
+    std::FILE* stream = os::OpenDenyWrite(path);
+    if (stream == nullptr) return false;
+    gOwner = os::ProcessId();
+    WriteLiteral(stream, kOpeningBanner);
+    gLogger.store(stream, std::memory_order_release);
+    gWriters.Open();
     return true;
 }
 
 void LogLog::Close() {
-    std::FILE* stream = gLogger;
+    std::FILE* stream = gLogger.exchange(nullptr, std::memory_order_acq_rel);
     if (stream == nullptr) return;
-    WriteLiteral(stream, kClosingBanner);
-    gLogger = nullptr;
+    if (!gWriters.ShutAndWait()) {
+        gAbandoned = stream;
+        return;
+    }
+    if (os::ProcessId() == gOwner) WriteLiteral(stream, kClosingBanner);
     std::fclose(stream);
 }
 
-void LogLog::NewLine() {
-    if (std::FILE* stream = gLogger) WriteLiteral(stream, kLineEnd);
-}
+namespace {
 
-void LogLog::Flush(int level, const char* text, int length) {
-    std::FILE* stream = gLogger;
-    if (stream == nullptr) return;
+// Lets a writer in while the log is open; the stream stays open until it leaves.
+class WriterScope {
+  public:
+    explicit WriterScope(const std::atomic<std::FILE*>& logger) noexcept
+        : m_entered(gWriters.TryEnter()),
+          m_stream(m_entered ? logger.load(std::memory_order_acquire) : nullptr) {}
+    ~WriterScope() {
+        if (m_entered) gWriters.Leave();
+    }
+    WriterScope(const WriterScope&) = delete;
+    WriterScope& operator=(const WriterScope&) = delete;
 
-    // The prefix goes to the thread's layout buffer: the text may lie in its internal one.
+    std::FILE* Stream() const noexcept { return m_stream; }
+
+  private:
+    bool m_entered;
+    std::FILE* m_stream;
+};
+
+// Writes one line: its prefix, the text and the line end.
+void WriteLine(std::FILE* stream, int level, const char* text, int length) noexcept {
+    // The prefix goes to the thread's layout buffer: the text lies in its internal one.
     char* const line = ThreadContext::TLSLayout::Get();
     const int size = ThreadContext::TLSLayout::Size();
     const int prefixLength = WritePrefix(line, size, Levels::LetterOf(level));
@@ -157,6 +212,75 @@ void LogLog::Flush(int level, const char* text, int length) {
                                      {text, textLength},
                                      {kLineEnd, kLineEndLength}};
     WritePieces(stream, pieces, 3);
+}
+
+// Addresses compared as numbers: the texts need not lie in the buffer's own array.
+std::uintptr_t Address(const char* p) noexcept {
+    return reinterpret_cast<std::uintptr_t>(p);
+}
+
+// Whether the template or a text argument lies, even in part, in the buffer: formatting there
+// would overwrite what it has still to read.
+bool ReadsFrom(const char* buffer, int size, const char* formatTemplate,
+               const detail::FormatArg* args, int count) noexcept {
+    const std::uintptr_t begin = Address(buffer);
+    const std::uintptr_t end = begin + static_cast<std::uintptr_t>(size);
+    if (formatTemplate != nullptr && Address(formatTemplate) < end) {
+        // A template that starts below the buffer reaches into it when no NUL comes first.
+        if (Address(formatTemplate) >= begin) return true;
+        if (std::memchr(formatTemplate, '\0', begin - Address(formatTemplate)) == nullptr)
+            return true;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (args[i].kind != detail::ArgKind::Text && args[i].kind != detail::ArgKind::DString)
+            continue;
+        const detail::TextRef& text = args[i].text;
+        if (text.characters == nullptr || text.length <= 0) continue;
+        const std::uintptr_t first = Address(text.characters);
+        if (first < end && begin < first + static_cast<std::uintptr_t>(text.length)) return true;
+    }
+    return false;
+}
+
+int FormatInto(char* buffer, int size, const char* formatTemplate, const detail::FormatArg* args,
+               int count) {
+    BufferFormatter formatter{buffer, buffer, size};
+    const int length = formatter.FormatList(formatTemplate, args, count);
+    buffer[length] = '\0';
+    return length;
+}
+
+// The room a message has in the thread's scratch buffer, which holds 4096 bytes.
+constexpr int kMessageRoom = 4096 - 4;
+
+// The rare line whose text lies in the scratch buffer is formatted on the stack instead.
+[[gnu::noinline]] void WriteFormattedAside(std::FILE* stream, int level, const char* formatTemplate,
+                                           const detail::FormatArg* args, int count) {
+    char aside[kMessageRoom];
+    const int length = FormatInto(aside, kMessageRoom, formatTemplate, args, count);
+    WriteLine(stream, level, aside, length);
+}
+
+}  // namespace
+
+void LogLog::NewLine() {
+    const WriterScope writer(gLogger);
+    if (std::FILE* stream = writer.Stream()) WriteLiteral(stream, kLineEnd);
+}
+
+void LogLog::WriteList(int level, const char* formatTemplate, const detail::FormatArg* args,
+                       int count) {
+    const WriterScope writer(gLogger);
+    std::FILE* const stream = writer.Stream();
+    if (stream == nullptr) return;
+    char* const buffer = ThreadContext::TLSInternal::Get();
+    const int size = ThreadContext::TLSInternal::Size();
+    if (ReadsFrom(buffer, size, formatTemplate, args, count)) {
+        WriteFormattedAside(stream, level, formatTemplate, args, count);
+        return;
+    }
+    const int length = FormatInto(buffer, size - 4, formatTemplate, args, count);
+    WriteLine(stream, level, buffer, length);
 }
 
 DString LogLog::ErrorCodeToString(ULong code) {

@@ -1,5 +1,6 @@
 #include "startup/module.h"
 
+#include <cstddef>
 #include <string>
 
 #include "platform/os.h"
@@ -28,9 +29,15 @@ namespace {
 // Identification lines carry a level without a letter.
 constexpr int kIdentificationLevel = INFO;
 
+// The configuration is read before the host's own code runs, so only a regular file of at
+// most this size is read: a FIFO or a device would block or never end and stop the host there.
+constexpr std::size_t kMaxConfigurationSize = std::size_t{1} << 20;
+
 bool ReadEnableLogLog(const DString& directory) {
-    const Brontal::Utility::BSTTree configuration =
-        Brontal::Utility::BSTINI::LoadFile(directory + "Quillet.ini");
+    const DString path = directory + "Quillet.ini";
+    std::string text;
+    os::ReadSmallRegularFile(path.GetString(), kMaxConfigurationSize, text);
+    const Brontal::Utility::BSTTree configuration = Brontal::Utility::BSTINI::LoadText(text);
     return configuration.Into("Quillet").TryGet("EnableLogLog", false);
 }
 
@@ -67,7 +74,7 @@ void Attach(std::string_view executablePath) {
     if (!gEnableLogLog) return;
 
     const DString logFileName =
-        LogFileName(directory, ExecutableBaseName(executablePath, separator), os::ProcessId());
+        LogFileName(directory, ExecutableBaseName(executablePath), os::ProcessId());
     if (LogLog::Open(logFileName.GetString())) WriteIdentificationLines();
 }
 

@@ -209,6 +209,12 @@ class DocumentFixture {
             Quillet::ThreadContext::Map::Clear();
             return true;
         }
+        if (name == "mdc") {
+            const std::size_t equals = value.find('=');
+            if (equals == std::string::npos) return false;
+            Quillet::ThreadContext::Map::Set(value.substr(0, equals), value.substr(equals + 1));
+            return true;
+        }
         if (name == "ndc") {
             Quillet::ThreadContext::Stack::Clear();
             if (!value.empty()) Quillet::ThreadContext::Stack::Push(value);

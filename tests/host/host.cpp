@@ -1,15 +1,44 @@
 // A host process of the whole-process tests: it loads the library as any application does,
 // writes one line into the diagnostic log, and reports what start-up decided into
 // "host-report.txt" in its current directory.
+//
+//     host [exit-while-writing]
+//
+// With "exit-while-writing" it starts threads that write lines without end and exits while
+// they do.
 #include <quillet/file_name.h>
 #include <quillet/levels.h>
 #include <quillet/log_log.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 
-int main() {
+namespace {
+
+[[noreturn]] void ExitWhileWriting() {
+    constexpr int kWriters = 4;
+    static std::atomic<int> written{0};
+    for (int t = 0; t < kWriters; ++t) {
+        std::thread([t] {
+            for (;;) {
+                Quillet::LogLog::Write(Quillet::WARN, "writer {$} writes", t);
+                written.fetch_add(1, std::memory_order_relaxed);
+            }
+        }).detach();
+    }
+    while (written.load(std::memory_order_relaxed) < 1000)
+        std::this_thread::yield();
+    std::exit(0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "exit-while-writing") ExitWhileWriting();
     Quillet::LogLog::Write(Quillet::ERROR, "host line {$}", 1);
     std::ofstream report("host-report.txt", std::ios::binary);
     report << "IsLogOn=" << Quillet::Utility::IsLogOn()

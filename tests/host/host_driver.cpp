@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/host_fixture.h"
 #include "support/log_banners.h"
 #include "support/text_files.h"
 
@@ -26,6 +27,10 @@
 
 namespace {
 
+using quillet_host_test::gHost;
+using quillet_host_test::HostRun;
+using quillet_host_test::HostTest;
+using quillet_host_test::kOn;
 using quillet_test::kClosingBanner;
 using quillet_test::kOpeningBanner;
 using quillet_test::ReadFile;
@@ -34,89 +39,13 @@ using quillet_test::WriteFile;
 
 namespace fs = std::filesystem;
 
-fs::path gHost;
-std::vector<fs::path> gCompanions;
-
 const std::string kBlankPrefix = R"(  \d{8} \d{2}:\d{2}:\d{2}\.\d{3} \[[0-9A-F]{5,8}\] - )";
-const std::string kOn = "[Quillet]\nEnableLogLog=1\n";
-
-// The command that runs a program, for the shell of either platform.
-std::string Quoted(const fs::path& program) {
-    std::string command(1, '"');
-    command += program.string();
-    command += '"';
-    return command;
-}
-
-bool IsCompanion(const std::string& fileName) {
-    for (const fs::path& companion : gCompanions) {
-        if (companion.filename() == fileName) return true;
-    }
-    return false;
-}
 
 std::string LibraryVersion() {
     return std::to_string(QUILLET_VERSION_MAJOR) + "." + std::to_string(QUILLET_VERSION_MINOR) +
            "." + std::to_string(QUILLET_VERSION_PATCH + 0) + "." +
            std::to_string(QUILLET_VERSION_TWEAK + 0);
 }
-
-// What one run of the host left: its exit status, its report, and the diagnostic log files.
-struct HostRun {
-    int status = -1;
-    std::string report;
-    std::vector<fs::path> logs;
-};
-
-// A fresh directory with the host (under a name of the test's choice) and the library in
-// "app", and the host's current directory "work" beside it.
-class HostTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::random_device random;
-        root = fs::temp_directory_path() / ("quillet-host-" + UniqueNameSuffix());
-        app = root / "app";
-        work = root / "work";
-        fs::create_directories(app);
-        fs::create_directories(work);
-    }
-    void TearDown() override {
-        fs::permissions(app, fs::perms::owner_all, fs::perm_options::add);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
-    fs::path Install(const std::string& name) {
-        const fs::path host = app / (name + gHost.extension().string());
-        fs::copy_file(gHost, host);
-        for (const fs::path& companion : gCompanions)
-            fs::copy_file(companion, app / companion.filename());
-        return host;
-    }
-
-    HostRun Run(const fs::path& host, const std::string& baseName) {
-        const fs::path before = fs::current_path();
-        fs::current_path(work);
-        HostRun run;
-        run.status = std::system(Quoted(host).c_str());
-        fs::current_path(before);
-        run.report = ReadFile(work / "host-report.txt");
-        const std::regex logName("Quillet\\." + baseName + R"(\.PID-[1-9]\d*\.log)");
-        for (const fs::path& directory : {app, work}) {
-            for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
-                const std::string name = entry.path().filename().string();
-                // The library itself may bear the prefix (Quillet.Utility64.dll).
-                if (name.starts_with("Quillet.") && name != "Quillet.ini" && !IsCompanion(name)) {
-                    EXPECT_TRUE(std::regex_match(name, logName)) << name;
-                    run.logs.push_back(entry.path());
-                }
-            }
-        }
-        return run;
-    }
-
-    fs::path root, app, work;
-};
 
 TEST_F(HostTest, SwitchedOnTheLogHoldsTheIdentificationLinesAndBothBanners) {
     const fs::path host = Install("Host");
@@ -179,6 +108,44 @@ TEST_F(HostTest, AHostNameWithADotKeepsItInTheLogName) {
     EXPECT_EQ(ReadFile(work / "host-process-name.txt"), "my.tool");
 }
 
+// The configuration is read before the host's code runs; a file beyond 1 MiB is not read at all.
+TEST_F(HostTest, AConfigurationOverOneMebibyteIsNotRead) {
+    const fs::path host = Install("Host");
+    const std::size_t limit = std::size_t{1} << 20;
+    for (const std::size_t size : {limit, limit + 1}) {
+        std::string text = kOn;
+        text.resize(size, '\n');
+        WriteFile(app / "Quillet.ini", text);
+        const HostRun run = Run(host, "Host");
+        const bool read = size <= limit;
+        EXPECT_EQ(run.status, 0) << size;
+        EXPECT_EQ(run.report, read ? "IsLogOn=1\nIsEnable=1\n" : "IsLogOn=0\nIsEnable=0\n") << size;
+        EXPECT_EQ(run.logs.size(), read ? 1u : 0u) << size;
+        for (const fs::path& log : run.logs)
+            fs::remove(log);
+    }
+}
+
+// The host exits while threads of its own are still writing lines: the closing banner is the
+// log's last text, and the host ends as usual.
+TEST_F(HostTest, ExitWhileThreadsWriteLeavesNoLineBehindTheBanner) {
+    const fs::path host = Install("Host");
+    WriteFile(app / "Quillet.ini", kOn);
+    for (int round = 0; round < 3; ++round) {
+        const HostRun run = Run(host, "Host", " exit-while-writing");
+        EXPECT_EQ(run.status, 0) << "round " << round;
+        ASSERT_EQ(run.logs.size(), 1u) << "round " << round;
+        const std::string content = ReadFile(run.logs[0]);
+        fs::remove(run.logs[0]);
+        const std::size_t banner = content.find(kClosingBanner);
+        // Windows ends the other threads before the library's detach: one of them may have
+        // been inside a write, and closing then gives up on the banner.
+        if (banner == std::string::npos && fs::path(gHost).extension() == ".exe") continue;
+        EXPECT_EQ(banner, content.size() - kClosingBanner.size()) << "round " << round;
+        EXPECT_NE(content.find(" - writer "), std::string::npos) << "round " << round;
+    }
+}
+
 TEST_F(HostTest, ALogThatCannotBeCreatedLeavesTheHostRunning) {
     fs::path host = Install("Host");
     std::string baseName = "Host";
@@ -210,8 +177,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <host program> <file to place beside it>...\n", argv[0]);
         return 2;
     }
-    gHost = fs::absolute(argv[1]);
+    quillet_host_test::gHost = fs::absolute(argv[1]);
     for (int i = 2; i < argc; ++i)
-        gCompanions.push_back(fs::absolute(argv[i]));
+        quillet_host_test::gCompanions.push_back(fs::absolute(argv[i]));
     return RUN_ALL_TESTS();
 }

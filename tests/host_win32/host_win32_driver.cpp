@@ -130,8 +130,14 @@ class HostWin32Test : public ::testing::Test {
         return run;
     }
 
-    fs::path LogFile(DWORD processId) const {
-        return app / ("Quillet.Host.PID-" + std::to_string(processId) + ".log");
+    void RenameHost(const std::string& fileName) {
+        const fs::path renamed = app / fileName;
+        fs::rename(host, renamed);
+        host = renamed;
+    }
+
+    fs::path LogFile(DWORD processId, const std::string& baseName = "Host") const {
+        return app / ("Quillet." + baseName + ".PID-" + std::to_string(processId) + ".log");
     }
 
     // Every diagnostic log file in the two directories.
@@ -194,6 +200,24 @@ TEST_F(HostWin32Test, ALogThatCannotBeCreatedLeavesTheHostRunning) {
     EXPECT_TRUE(fs::is_empty(LogFile(run.processId)));
 }
 
+TEST_F(HostWin32Test, TheBaseNameIsTheHostsFileNameWithoutItsLastExtension) {
+    WriteFile(app / "Quillet.ini", "[Quillet]\r\nEnableLogLog=1\r\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {"my.tool.exe", "my.tool"},
+        {"X.com", "X"},
+        {"HOST.EXE", "HOST"},
+    };
+    for (const auto& [fileName, baseName] : cases) {
+        RenameHost(fileName);
+        const HostRun run = Run({"{ProcessName}.log"});
+        EXPECT_EQ(run.exitCode, 0u) << fileName;
+        ASSERT_FALSE(run.report.empty()) << fileName;
+        EXPECT_EQ(run.report.back(), app.string() + "\\" + baseName + ".log") << fileName;
+        EXPECT_TRUE(fs::is_regular_file(LogFile(run.processId, baseName))) << fileName;
+    }
+}
+
+// A network path, or a \\?\ path, is absolute: it is neither anchored nor cleaned.
 TEST_F(HostWin32Test, FileNamesWithoutADriveAreAnchoredInTheHostsDirectory) {
     const std::string directory = app.string() + "\\";
     const std::string temp = fs::temp_directory_path().string();
@@ -201,6 +225,7 @@ TEST_F(HostWin32Test, FileNamesWithoutADriveAreAnchoredInTheHostsDirectory) {
         "logs\\{ProcessName}-{ProcessID}.log",
         "\\logs\\a.log",
         "\\\\server\\share\\a.log",
+        "\\\\?\\C:\\logs\\a.log",
         "{AppPath}x.log",
         "",
         "C:\\logs\\{ProcessName}_{ProcessID}.log",
@@ -215,7 +240,8 @@ TEST_F(HostWin32Test, FileNamesWithoutADriveAreAnchoredInTheHostsDirectory) {
                               "Caught=1",
                               directory + "logs\\Host-" + pid + ".log",
                               directory + "\\logs\\a.log",
-                              directory + "\\\\server\\share\\a.log",
+                              "\\\\server\\share\\a.log",
+                              "\\\\?\\C:\\logs\\a.log",
                               directory + "x.log",
                               directory,
                               "C:\\logs\\Host_" + pid + ".log",

@@ -6,25 +6,33 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "context_options.h"
 
 namespace quillet_tool {
 
 const char* const kFileNameHelp =
-    "usage: quillet filename PATTERN [--time SECONDS|now]\n"
+    "usage: quillet filename PATTERN [options]\n"
     "\n"
     "Expands a log-file name pattern for a moment (default now) into the normalised path the\n"
     "library would open; a relative path lies in this program's directory. A backslash stands\n"
     "for the directory separator.\n"
     "\n"
-    "example: quillet filename \"logs\\\\{ProcessName}.{yyyy}{MM}{dd}.log\"\n";
+    "  --time SECONDS|now  the moment in seconds since 1970 (default "
+    "now)\n" QUILLET_TOOL_CONTEXT_OPTIONS_HELP
+    "\n"
+    "example: quillet filename \"logs\\\\{MDC:user}.{yyyy}{MM}{dd}.log\" --mdc user=alice\n";
 
 void RunFileName(const Arguments& arguments, Output& output) {
-    const ParsedArguments parsed = ParseArguments(arguments, {"--time"});
+    const ParsedArguments parsed =
+        ParseArguments(arguments, {"--time", kMdcOption, kNdcOption, kGlobalOption});
     const std::string pattern(Positional(parsed, 0, "PATTERN"));
     ExpectAtMost(parsed, 1);
     std::optional<Quillet::Int64> moment;
-    for (const Option& option : parsed.options)
-        moment = ParseMoment(option.value, option.name);
+    ContextOptions context;
+    for (const Option& option : parsed.options) {
+        if (!context.Take(option)) moment = ParseMoment(option.value, option.name);
+    }
+    context.Fill();
 
     const Brontal::Utility::String::WString path =
         moment ? Quillet::Utility::PatternToFileName(pattern.c_str(), &*moment)

@@ -1,15 +1,13 @@
 // quillet layout: one log line expanded from a layout over an event built from options.
 #include <chrono>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <quillet/levels.h>
 #include <quillet/pattern.h>
-#include <quillet/thread_context.h>
 
 #include "arguments.h"
 #include "commands.h"
+#include "context_options.h"
 #include "layout_line.h"
 
 namespace quillet_tool {
@@ -24,23 +22,17 @@ const char* const kLayoutHelp =
     "  --thread ID         thread id, decimal or 0x... (default 1)\n"
     "  --series N          series number (default 1)\n"
     "  --time SECONDS|now  the event's time in seconds since 1970 (default now)\n"
-    "  --ms N              millisecond of the second, 0 to 999 (default: of now)\n"
-    "  --mdc KEY=VALUE     a value of the thread's context map; may be repeated\n"
-    "  --ndc TEXT          an entry pushed on the thread's context stack; may be repeated\n"
-    "  --global KEY=VALUE  a value of the process-wide context map; may be repeated\n"
+    "  --ms N              millisecond of the second, 0 to 999 (default: of "
+    "now)\n" QUILLET_TOOL_CONTEXT_OPTIONS_HELP
     "\n"
     "example: quillet layout \"{HH}:{mm}:{ss}.{FFF} {level:-8} {logger} [{MDC:user}]\" "
     "--level warn --mdc user=alice\n";
 
 namespace {
 
-using KeyValue = std::pair<std::string_view, std::string_view>;
-
 struct LayoutInput {
     Quillet::LoggingEvent event;
-    std::vector<KeyValue> mdc;
-    std::vector<std::string_view> ndc;
-    std::vector<KeyValue> global;
+    ContextOptions context;
 };
 
 // Defaults for what the options leave out: an INFO event of logger "app", now.
@@ -58,6 +50,7 @@ LayoutInput DefaultInput() {
 }
 
 void ApplyOption(const Option& option, LayoutInput& input) {
+    if (input.context.Take(option)) return;
     Quillet::LoggingEvent& event = input.event;
     const std::string_view name = option.name;
     const std::string_view value = option.value;
@@ -72,24 +65,9 @@ void ApplyOption(const Option& option, LayoutInput& input) {
         event.seriesNo = ParseUInt32(value, name);
     } else if (name == "--time") {
         event.time = ParseMoment(value, name);
-    } else if (name == "--ms") {
-        event.milliseconds = static_cast<unsigned short>(ParseBounded(value, 999, name));
-    } else if (name == "--mdc") {
-        input.mdc.push_back(ParseKeyValue(value, name));
-    } else if (name == "--ndc") {
-        input.ndc.push_back(value);
     } else {
-        input.global.push_back(ParseKeyValue(value, name));
+        event.milliseconds = static_cast<unsigned short>(ParseBounded(value, 999, name));
     }
-}
-
-void FillContext(const LayoutInput& input) {
-    for (const KeyValue& entry : input.mdc)
-        Quillet::ThreadContext::Map::Set(entry.first, entry.second);
-    for (std::string_view entry : input.ndc)
-        Quillet::ThreadContext::Stack::Push(entry);
-    for (const KeyValue& entry : input.global)
-        Quillet::GlobalContext::Map::Set(entry.first, entry.second);
 }
 
 }  // namespace
@@ -97,13 +75,13 @@ void FillContext(const LayoutInput& input) {
 void RunLayout(const Arguments& arguments, Output& output) {
     const ParsedArguments parsed =
         ParseArguments(arguments, {"--level", "--logger", "--thread", "--series", "--time", "--ms",
-                                   "--mdc", "--ndc", "--global"});
+                                   kMdcOption, kNdcOption, kGlobalOption});
     const std::string pattern(Positional(parsed, 0, "PATTERN"));
     ExpectAtMost(parsed, 1);
     LayoutInput input = DefaultInput();
     for (const Option& option : parsed.options)
         ApplyOption(option, input);
-    FillContext(input);
+    input.context.Fill();
 
     bool cut = false;
     const std::string line = ExpandLayout(pattern, input.event, cut);
