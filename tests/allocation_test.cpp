@@ -111,6 +111,20 @@ TEST(Allocation, CompiledLayoutFormatAllocatesNothing) {
         layout.Format(event, out, size);
     EXPECT_EQ(0, allocations.Count());
 
+    // Values longer than a string's own small buffer are written from where they lie.
+    const std::string longValue(200, 'v');
+    Quillet::ThreadContext::Map::Set("user", longValue);
+    Quillet::ThreadContext::Stack::Push(longValue);
+    Quillet::GlobalContext::Map::Set("colour", longValue);
+    const Quillet::CompiledLayout contextLayout("{MDC:user}|{NDC}|{NDC:-40}|{GlobalMap:colour}");
+    char longOut[1024];
+    contextLayout.Format(event, longOut, sizeof longOut);
+    const AllocationCounter longAllocations;
+    contextLayout.Format(event, longOut, sizeof longOut);
+    contextLayout.Format(event, longOut, 20);
+    EXPECT_EQ(0, longAllocations.Count());
+
+    Quillet::GlobalContext::Map::Clear();
     Quillet::ThreadContext::Stack::Clear();
     Quillet::ThreadContext::Map::Clear();
 }
