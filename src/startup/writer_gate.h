@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace Quillet::Startup {
@@ -35,6 +36,11 @@ class Backoff {
         return true;
     }
 
+    // The bound counts again from the next step that reads the clock.
+    void Restart() noexcept {
+        if (m_round > kSpinRounds) m_round = kSpinRounds;
+    }
+
   private:
     static constexpr int kSpinRounds = 4096;
     static constexpr int kYieldRounds = 64;
@@ -46,23 +52,43 @@ class Backoff {
 
 // Lets one thread at a time into the system's write. A line stays whole without it (it is
 // one write); the gate only keeps writers from queueing inside the kernel, where a waiter
-// costs far more than here. After some 10 ms a waiter stops waiting and goes through as if
-// it held the gate: a writer stalled in the system, cancelled, or left behind in the parent
-// of a fork then costs the others that wait once instead of stopping the log.
+// costs far more than here. A waiter whose gate has let no one through for some 10 ms stops
+// waiting and goes through as if it held the gate: a writer stalled in the system, cancelled,
+// or left behind in the parent of a fork then costs the others that wait once instead of
+// stopping the log. While others get through, a waiter keeps waiting: the gate is not fair,
+// and a waiter that lost many turns in a row must not take that for a stalled writer.
 class WriterGate {
   public:
     void Enter() noexcept {
-        Backoff backoff(std::chrono::milliseconds(10));
-        while (m_busy.exchange(true, std::memory_order_acquire)) {
-            while (m_busy.load(std::memory_order_relaxed)) {
-                if (!backoff.Wait()) return;
-            }
-        }
+        if (!m_busy.exchange(true, std::memory_order_acquire)) return NoteEntry();
+        WaitForTurn();
     }
     void Leave() noexcept { m_busy.store(false, std::memory_order_release); }
 
   private:
+    void WaitForTurn() noexcept {
+        Backoff backoff(std::chrono::milliseconds(10));
+        std::uint32_t seen = m_entries.load(std::memory_order_relaxed);
+        do {
+            while (m_busy.load(std::memory_order_relaxed)) {
+                const std::uint32_t entries = m_entries.load(std::memory_order_relaxed);
+                if (entries != seen) {
+                    seen = entries;
+                    backoff.Restart();
+                }
+                if (!backoff.Wait()) return;
+            }
+        } while (m_busy.exchange(true, std::memory_order_acquire));
+        NoteEntry();
+    }
+
+    // Only the holder counts, so a plain store does: no second atomic operation per line.
+    void NoteEntry() noexcept {
+        m_entries.store(m_entries.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
+
     std::atomic<bool> m_busy{false};
+    std::atomic<std::uint32_t> m_entries{0};  // entries so far, as a sign that the gate moves
 };
 
 // Counts the writers inside the log's write, so that closing can wait for them, and turns away
