@@ -55,10 +55,7 @@ std::string ExpandedHour(Quillet::Int64 moment) {
     return out;
 }
 
-// One compiled layout for the whole process, made before any zone change: it must follow
-// each change as Convert does.
-std::string CompiledHour(Quillet::Int64 moment) {
-    static const Quillet::CompiledLayout layout("{HH}");
+std::string Formatted(const Quillet::CompiledLayout& layout, Quillet::Int64 moment) {
     Quillet::LoggingEvent event;
     event.time = moment;
     char out[16];
@@ -66,15 +63,18 @@ std::string CompiledHour(Quillet::Int64 moment) {
     return out;
 }
 
+// One compiled layout for the whole process, made before any zone change: it must follow
+// each change as Convert does.
+std::string CompiledHour(Quillet::Int64 moment) {
+    static const Quillet::CompiledLayout layout("{HH}");
+    return Formatted(layout, moment);
+}
+
 // The same with the hour in a run of fixed-width tokens, whose text a thread keeps between
 // lines: the hour's two digits.
 std::string CompiledHourInBlock(Quillet::Int64 moment) {
     static const Quillet::CompiledLayout layout("{HH}:{mm}");
-    Quillet::LoggingEvent event;
-    event.time = moment;
-    char out[16];
-    layout.Format(event, out, sizeof out);
-    return std::string(out).substr(0, 2);
+    return Formatted(layout, moment).substr(0, 2);
 }
 
 // Puts the environment and the zone back as they were.
