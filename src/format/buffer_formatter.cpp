@@ -126,8 +126,11 @@ int BufferFormatter::FormatList(const char* formatTemplate, const detail::Format
                                 int count) {
     cursor = start;
     if (capacity <= 0) return 0;
-    BoundedOut out = BoundedOut::Over(start, capacity);
-    if (formatTemplate != nullptr) WriteTemplate(out, formatTemplate, args, count);
+    // The walk takes only the cursor and the limit: a copy of `start` held through it costs the
+    // walk a register, and B1's prefix spilled for it. The NUL and the count are Finish()'s.
+    BoundedOut walk = BoundedOut::Over(start, capacity);
+    if (formatTemplate != nullptr) WriteTemplate(walk, formatTemplate, args, count);
+    BoundedOut out{start, walk.cursor, walk.limit};
     const int written = out.Finish();
     cursor = out.cursor;
     return written;
