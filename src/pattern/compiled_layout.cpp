@@ -11,7 +11,7 @@
 #include "pattern/expansion_cursor.h"
 #include "pattern/expansion_state.h"
 #include "pattern/layout_program.h"
-#include "services/thread_context_view.h"
+#include "services/thread_context_state.h"
 
 namespace Quillet {
 
@@ -87,7 +87,8 @@ QUILLET_FORCE_INLINE void PutLevel(BoundedOut& out, const Step& step, const Logg
 // are the general paths of the row's writers (WriteAnyDecimalWithin, WriteAnyHexWithin,
 // WriteLevelAnyTail), on the line's one output.
 QUILLET_FORCE_INLINE void PutStep(BoundedOut& out, const Step& step, const ExpansionState& state,
-                                  const LoggingEvent& event) {
+                                  const LoggingEvent& event,
+                                  const ThreadContextView::ThreadState* context) {
     switch (step.op) {
         case Op::Date:
             PutDate(out, step, state, event);
@@ -106,10 +107,10 @@ QUILLET_FORCE_INLINE void PutStep(BoundedOut& out, const Step& step, const Expan
             PutLevel(out, step, event);
             return;
         case Op::StackTop:
-            PutView(out, ThreadContextView::StackTop());
+            PutView(out, ThreadContextView::StackTopOf(context));
             return;
         case Op::ThreadValue:
-            PutView(out, ThreadContextView::MapValue(step.keyHash));
+            PutView(out, ThreadContextView::MapValueOf(context, step.keyHash));
             return;
         case Op::Standard:
             PutByHandler(out, [&](char* at, int room) {
@@ -245,13 +246,16 @@ int CompiledLayout::UnknownTokenCount() const noexcept {
     return m_program != nullptr ? m_program->unknownCount : 0;
 }
 
-// One expansion, as Convert's: the date parts check the zone once per line.
+// One expansion, as Convert's: the date parts check the zone once per line, and the context
+// steps share one look at the thread's context.
 int CompiledLayout::Format(const LoggingEvent& event, char* out, int outSize) const {
     if (outSize <= 0) return 0;
     BoundedOut line = BoundedOut::Over(out, outSize);
     if (m_program == nullptr) return line.Finish();
     const Tokens::ExpansionScope expansion;
     ExpansionState& state = expansion.State();
+    const ThreadContextView::ThreadState* const context =
+        m_program->readsContext ? ThreadContextView::CurrentState() : nullptr;
     const Step* step = m_program->steps.data();
     const Step* const end = step + m_program->steps.size();
     for (; step != end; ++step) {
@@ -261,7 +265,7 @@ int CompiledLayout::Format(const LoggingEvent& event, char* out, int outSize) co
             continue;
         }
         line.Put(step->run, static_cast<std::size_t>(step->runLength));
-        PutStep(line, *step, state, event);
+        PutStep(line, *step, state, event, context);
     }
     line.Put(m_program->tail, static_cast<std::size_t>(m_program->tailLength));
     return line.Finish();

@@ -176,6 +176,7 @@ LayoutProgram::LayoutProgram(const char* pattern) : text(pattern != nullptr ? pa
             ClassifyToken(step.token, step.tokenLength, enPatternKind::Layout, nullptr, 0);
         if (info.effect == enTokenEffect::WritesNothing) ++unknownCount;
         Resolve(step);
+        readsContext = readsContext || step.op == Op::StackTop || step.op == Op::ThreadValue;
         plain.push_back(step);
     }
     tokenCount = static_cast<int>(plain.size());

@@ -88,6 +88,7 @@ struct LayoutProgram {
     int tailLength = 0;
     int tokenCount = 0;
     int unknownCount = 0;
+    bool readsContext = false;  // a step reads the thread's context map or stack
 };
 
 }  // namespace Quillet::Tokens

@@ -7,6 +7,7 @@
 
 #include "platform/os.h"
 #include "quillet/thread_context.h"
+#include "services/thread_context_state.h"
 #include "services/thread_context_view.h"
 
 namespace Quillet {
@@ -19,14 +20,10 @@ constexpr int kScratchSize = 4096;
 thread_local char tlsLayout[kScratchSize];
 thread_local char tlsInternal[kScratchSize];
 
-using ValueMap = std::unordered_map<std::uint64_t, std::string>;
+using ThreadContextView::ThreadState;
 
 // The calling thread's context, made on its first write and released when the thread ends.
 // Only a plain pointer is thread-local: nothing of it needs destroying at thread exit.
-struct ThreadState {
-    ValueMap values;
-    std::vector<std::string> entries;
-};
 thread_local ThreadState* tState = nullptr;
 // Set when the thread's exit has released its state. Cleanups that run later in the same exit
 // (another library's, or one registered before the state was made) find no state: they read
@@ -106,26 +103,17 @@ std::string ThreadContext::Stack::Peek() {
     return state == nullptr || state->entries.empty() ? std::string() : state->entries.back();
 }
 
-std::string_view ThreadContextView::StackTop() noexcept {
-    if (gStacksInUse.load(std::memory_order_relaxed) == 0) return std::string_view();
-    const ThreadState* state = ReadableState();
-    return state == nullptr || state->entries.empty() ? std::string_view()
-                                                      : std::string_view(state->entries.back());
+const ThreadState* ThreadContextView::CurrentState() noexcept {
+    return ReadableState();
 }
 
-// A thread's map holds a few values: walking them costs less than the bucket's division.
+std::string_view ThreadContextView::StackTop() noexcept {
+    if (gStacksInUse.load(std::memory_order_relaxed) == 0) return std::string_view();
+    return StackTopOf(ReadableState());
+}
+
 std::string_view ThreadContextView::MapValue(std::uint64_t keyHash) noexcept {
-    constexpr std::size_t kWalkedSize = 8;
-    const ThreadState* state = ReadableState();
-    if (state == nullptr) return std::string_view();
-    if (state->values.size() <= kWalkedSize) {
-        for (const auto& [hash, value] : state->values) {
-            if (hash == keyHash) return value;
-        }
-        return std::string_view();
-    }
-    auto found = state->values.find(keyHash);
-    return found == state->values.end() ? std::string_view() : std::string_view(found->second);
+    return MapValueOf(ReadableState(), keyHash);
 }
 
 void ThreadContext::Stack::Push(std::string_view entry) {
