@@ -41,13 +41,18 @@ namespace {
 using detail::RunThreadExitHandlers;
 using detail::ThreadExitHandler;
 
+pthread_key_t CreateThreadExitKey() noexcept {
+    pthread_key_t created{};
+    ::pthread_key_create(&created, RunThreadExitHandlers);
+    return created;
+}
+
+// Made while the library loads, not on first use: a fork taken while another thread was
+// halfway through a first-use initialisation leaves the child waiting for it for ever.
+const pthread_key_t gThreadExitKey = CreateThreadExitKey();
+
 pthread_key_t ThreadExitKey() noexcept {
-    static const pthread_key_t key = [] {
-        pthread_key_t created{};
-        ::pthread_key_create(&created, RunThreadExitHandlers);
-        return created;
-    }();
-    return key;
+    return gThreadExitKey;
 }
 
 }  // namespace
@@ -68,10 +73,16 @@ bool AtFork(void (*prepare)(), void (*parent)(), void (*child)()) noexcept {
     return ::pthread_atfork(prepare, parent, child) == 0;
 }
 
+namespace {
+
+// Registered while the library loads, before any id is cached, so that no fork can keep a
+// stale one (and no first-use initialisation can be halfway done at a fork).
+const bool gThreadIdForgottenOnFork = AtFork(nullptr, nullptr, ForgetThreadId);
+
+}  // namespace
+
 ULong ThreadId() noexcept {
-    // Registered before the first id is cached, so that no fork can keep a stale one.
-    static const bool forgetsOnFork = ::pthread_atfork(nullptr, nullptr, ForgetThreadId) == 0;
-    if (tThreadId == 0 || !forgetsOnFork) tThreadId = ReadThreadId();
+    if (tThreadId == 0 || !gThreadIdForgottenOnFork) tThreadId = ReadThreadId();
     return tThreadId;
 }
 

@@ -32,6 +32,11 @@ void RenewConversionLockInChild() {
     ::pthread_mutex_init(&gConversionLock, nullptr);
 }
 
+// Registered while the library loads: registered on first use, a fork taken while another
+// thread was halfway through that first use would leave the child waiting for it for ever.
+[[maybe_unused]] const bool gConversionsForkSafe =
+    AtFork(HoldConversionsBeforeFork, ReleaseConversionsInParent, RenewConversionLockInChild);
+
 }  // namespace
 
 bool LocalTime(Int64 seconds, std::tm& out) noexcept {
@@ -41,9 +46,6 @@ bool LocalTime(Int64 seconds, std::tm& out) noexcept {
             return false;
         }
     }
-    static const bool forkHandled =
-        AtFork(HoldConversionsBeforeFork, ReleaseConversionsInParent, RenewConversionLockInChild);
-    static_cast<void>(forkHandled);
     time_t moment = static_cast<time_t>(seconds);
     ::pthread_mutex_lock(&gConversionLock);
     const bool converted = ::localtime_r(&moment, &out) != nullptr;

@@ -23,8 +23,10 @@ SharedValues* gShared = nullptr;
 // changed. The forking thread holds the lock across the fork instead, so that the map is
 // whole in both processes; the child, whose copy of the lock records a thread it does not
 // have, gets a fresh one.
+SharedValues& Shared();
+
 void LockBeforeFork() {
-    gShared->lock.lock();
+    Shared().lock.lock();
 }
 void UnlockInParent() {
     gShared->lock.unlock();
@@ -37,11 +39,15 @@ void RenewInChild() {
 SharedValues& Shared() {
     static SharedValues* shared = [] {
         gShared = new SharedValues;
-        os::AtFork(LockBeforeFork, UnlockInParent, RenewInChild);
         return gShared;
     }();
     return *shared;
 }
+
+// Registered while the library loads, not on the map's first use: a fork taken while another
+// thread was halfway through that first use would leave the child waiting for it for ever.
+// The forking thread makes the map itself if no one has yet, so that it is whole at the fork.
+[[maybe_unused]] const bool gForkHandled = os::AtFork(LockBeforeFork, UnlockInParent, RenewInChild);
 
 }  // namespace
 

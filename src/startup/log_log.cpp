@@ -137,11 +137,12 @@ void OpenTheGatesInChild() {
     gWriters.ForgetWritersAfterFork();
 }
 
+// Registered while the library loads, so that no fork can find the registration under way.
+[[maybe_unused]] const bool gGatesOpenInChild = os::AtFork(nullptr, nullptr, OpenTheGatesInChild);
+
 }  // namespace
 
 bool LogLog::Open(const char* path) {
-    static const bool forkHandled = os::AtFork(nullptr, nullptr, OpenTheGatesInChild);
-    static_cast<void>(forkHandled);
     // A log already open stays as it is: replacing it would orphan its stream, its lock and
     // its closing banner.
     if (gLogger.load() != nullptr || path == nullptr) return false;
