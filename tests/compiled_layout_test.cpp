@@ -11,12 +11,12 @@
 #include "quillet/levels.h"
 #include "quillet/pattern.h"
 #include "quillet/thread_context.h"
+#include "support/sample_event.h"
 #include "support/scoped_zone.h"
 
 namespace {
 
 using Brontal::Utility::String::DString;
-using Brontal::Utility::String::StringView_Base;
 using Quillet::CompiledLayout;
 using Quillet::LoggingEvent;
 
@@ -63,14 +63,7 @@ void ExpectSameAsConvert(const CompiledLayout& layout, const std::string& patter
 
 class CompiledLayoutTest : public ::testing::Test {
   protected:
-    CompiledLayoutTest() : m_zone("UTC0") {
-        event.loggerName = StringView_Base<char>("app.db");
-        event.level = Quillet::WARN;
-        event.threadId = 6700;
-        event.time = 1709611382;
-        event.milliseconds = 7;
-        event.seriesNo = 42;
-    }
+    CompiledLayoutTest() : m_zone("UTC0") { quillet_test::FillSampleEvent(event); }
     void TearDown() override {
         Quillet::ThreadContext::Map::Clear();
         Quillet::ThreadContext::Stack::Clear();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/sample_event.h"
 #include "support/scoped_zone.h"
 
 #include "format/integer_text.h"
@@ -26,7 +27,6 @@ namespace {
 using quillet_test::ScopedZone;
 
 using Brontal::Utility::String::DString;
-using Brontal::Utility::String::StringView_Base;
 using Quillet::LoggingEvent;
 using Quillet::ThreadContext;
 
@@ -51,14 +51,7 @@ std::string Expand(const char* pattern, const LoggingEvent& event) {
 // A WARN event of logger app.db on thread 6700 (1A2C) at 2024-03-05 04:03:02.007 UTC.
 class Layout : public ::testing::Test {
   protected:
-    Layout() : m_zone("UTC0") {
-        event.loggerName = StringView_Base<char>("app.db");
-        event.level = Quillet::WARN;
-        event.threadId = 6700;
-        event.time = 1709611382;
-        event.milliseconds = 7;
-        event.seriesNo = 42;
-    }
+    Layout() : m_zone("UTC0") { quillet_test::FillSampleEvent(event); }
     void TearDown() override {
         ThreadContext::Map::Clear();
         ThreadContext::Stack::Clear();

@@ -19,6 +19,7 @@
 #include "quillet/pattern_check.h"
 #include "quillet/thread_context.h"
 #include "startup/module.h"
+#include "support/sample_event.h"
 #include "support/scoped_zone.h"
 
 namespace {
@@ -58,12 +59,7 @@ constexpr const char* kHandlerNames[] = {"standard", "date part", "layout", "com
 class TokenTables : public ::testing::Test {
   protected:
     TokenTables() : m_zone("UTC0") {
-        event.loggerName = StringView_Base<char>("app.db");
-        event.level = Quillet::WARN;
-        event.threadId = 6700;
-        event.time = time;
-        event.milliseconds = 7;
-        event.seriesNo = 42;
+        quillet_test::FillSampleEvent(event);
         Quillet::ThreadContext::Map::Set("user", "alice");
         Quillet::ThreadContext::Stack::Push("req-7");
         Quillet::GlobalContext::Map::Set("region", "eu-west");
