@@ -10,7 +10,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <latch>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -77,11 +76,15 @@ std::wstring FileName(const char* pattern) {
 // Runs `body(index)` on kThreads threads released together, so that first uses collide.
 template <class Body>
 void RunTogether(Body body) {
-    std::latch start(kThreads);
+    // A plain count rather than std::latch: under MinGW the runtime's atomic wait, which the
+    // latch is built on, can miss a wake-up, and a thread then waits at the start for ever.
+    std::atomic<int> waiting{kThreads};
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i) {
-        threads.emplace_back([&start, &body, i] {
-            start.arrive_and_wait();
+        threads.emplace_back([&waiting, &body, i] {
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0)
+                std::this_thread::yield();
             body(i);
         });
     }
