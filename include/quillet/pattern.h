@@ -46,14 +46,15 @@ class QUILLET_API PatternToString {
                               std::addressof(callable));
     }
 
-    // How the template overload reaches its callable.
-    using HandlerCall = int (*)(void* handler, const char* token, int tokenLength, char* out,
-                                int outRemaining);
+    // How the template overload reaches its callable. The callable comes last, so that the
+    // token's arguments reach it in the registers in which the expansion passed them.
+    using HandlerCall = int (*)(const char* token, int tokenLength, char* out, int outRemaining,
+                                void* handler);
 
   private:
     template <class Callable>
-    static int CallHandler(void* handler, const char* token, int tokenLength, char* out,
-                           int outRemaining) {
+    static int CallHandler(const char* token, int tokenLength, char* out, int outRemaining,
+                           void* handler) {
         return static_cast<int>(
             (*static_cast<Callable*>(handler))(token, tokenLength, out, outRemaining));
     }

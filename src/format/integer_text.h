@@ -206,7 +206,8 @@ int WriteAnyHexWithin(std::uint32_t value, int width, char* buffer, int size) no
 QUILLET_FORCE_INLINE int WriteDecimalWithin(int value, int width, bool zeroFill, char* buffer,
                                             int size) noexcept {
     const auto magnitude = static_cast<std::uint32_t>(value);
-    if (zeroFill && width >= 1 && width <= 4 && magnitude < kPowersOf10[width] && size > width) {
+    if (zeroFill && width >= 1 && width <= 4 && magnitude < kPowersOf10[width] && size > width)
+        [[likely]] {
         WriteDecimalDigitsExactly(buffer + width, magnitude, width);
         buffer[width] = '\0';
         return width;
@@ -216,7 +217,7 @@ QUILLET_FORCE_INLINE int WriteDecimalWithin(int value, int width, bool zeroFill,
 
 QUILLET_FORCE_INLINE int WriteHexWithin(std::uint32_t value, int width, char* buffer,
                                         int size) noexcept {
-    if (width == 4 && value <= 0xFFFFu && size > 4) {
+    if (width == 4 && value <= 0xFFFFu && size > 4) [[likely]] {
         WriteHexDigitsExactly(buffer + 4, value, 4, "0123456789ABCDEF");
         buffer[4] = '\0';
         return 4;

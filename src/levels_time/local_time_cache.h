@@ -38,8 +38,10 @@ struct LocalTimeCache {
 
     // True when the kept conversion serves `moment` without comparing the zone setting: it is
     // of that second and the setting has been compared already in this (non-zero) epoch.
+    // Both compares in one test: a single branch on the date tokens' path.
     bool ServesWithoutCheck(Int64 moment, std::uint64_t epoch) const noexcept {
-        return servesInComplement == ~epoch && seconds == moment;
+        return ((servesInComplement ^ ~epoch) |
+                (static_cast<std::uint64_t>(seconds) ^ static_cast<std::uint64_t>(moment))) == 0;
     }
 
     // Makes `local` and `parts` hold `moment` by the rule above.

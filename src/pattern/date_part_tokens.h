@@ -64,17 +64,21 @@ int WriteDatePart(Times::DatePart part, int width, char* out, int outRemaining, 
 // DatePart.StaysInsideTheRoomGiven and Layout.StaysInsideEveryBufferSize hold it at small
 // rooms. The constants and the one-compare cache check took B2's line from 1479 to 1411
 // instructions (callgrind), the refreshing path apart to 1373, the refresh inline in it to
-// 1339.
+// 1339. They take a dispatch case's parameters as they stand (dispatch::Case), so that the
+// case ends in a plain jump.
 template <Times::DatePart kPart, int kWidth>
-QUILLET_OUT_OF_LINE int WriteDatePartRefreshing(char* out, int outRemaining, const Int64* time) {
+QUILLET_AS_DECLARED int WriteDatePartRefreshing(const char*, int, char* out, int outRemaining,
+                                                const LoggingEvent*, const Int64* time) {
     return WriteDatePartAt(kPart, kWidth, out, outRemaining, time);
 }
 
 template <Times::DatePart kPart, int kWidth>
-QUILLET_OUT_OF_LINE int WriteDatePartOf(char* out, int outRemaining, const Int64* time) {
+QUILLET_AS_DECLARED int WriteDatePartOf(const char* token, int length, char* out, int outRemaining,
+                                        const LoggingEvent* event, const Int64* time) {
     const ExpansionState& state = ThisThreadsExpansion();
-    if (!state.localTime.ServesWithoutCheck(*time, state.active)) {
-        return WriteDatePartRefreshing<kPart, kWidth>(out, outRemaining, time);
+    if (!state.localTime.ServesWithoutCheck(*time, state.active)) [[unlikely]] {
+        return WriteDatePartRefreshing<kPart, kWidth>(token, length, out, outRemaining, event,
+                                                      time);
     }
     // A room of 0 gets nothing here too: the decimal writer's general path sees to it.
     return detail::WriteDecimalWithin(state.localTime.parts[static_cast<int>(kPart)], kWidth, true,
@@ -86,8 +90,8 @@ struct DatePartFamily {
     static constexpr bool kMatchIsFinal = false;
     template <std::size_t I>
     static int Write(const TokenCall& call, const char*, int) {
-        return WriteDatePartOf<kRows[I].part, kRows[I].width>(call.out, call.outRemaining,
-                                                              call.time);
+        return WriteDatePartOf<kRows[I].part, kRows[I].width>(
+            call.token, call.length, call.out, call.outRemaining, call.event, call.time);
     }
 };
 

@@ -96,6 +96,28 @@ QUILLET_OUT_OF_LINE int WriteLevelAnyTail(const char* tail, int tailLength, char
 
 }  // namespace
 
+namespace {
+
+// The padded form that a tail selects from a named level's row: none (the name alone), or
+// ":-N" / ":+N" with one digit N. False for any other tail, which the general path reads.
+QUILLET_FORCE_INLINE bool SelectPaddedForm(const Levels::PaddedName& name, const char* tail,
+                                           int tailLength, const char*& from, int& total) {
+    from = name.left;
+    total = name.length;
+    if (tailLength == 0) return true;
+    if (tailLength != 3 || tail[0] != ':') return false;
+    const auto width = static_cast<unsigned>(tail[2] - '0');
+    if (width > 9u) return false;
+    if (static_cast<int>(width) > total) total = static_cast<int>(width);
+    if (tail[1] == '+') {
+        from = name.right + (Levels::kPaddedWidth - total);
+        return true;
+    }
+    return tail[1] == '-';
+}
+
+}  // namespace
+
 // The fast path beside WriteLevelAnyTail: a named level's name alone, or padded to a width of
 // one digit (":-8", ":+8"), that fits whole, copied from its padded forms in one move.
 // Layout.PaddedLevelNamesEqualTheEngineAtEveryRoom holds the two paths to the engine's text
@@ -104,25 +126,14 @@ QUILLET_OUT_OF_LINE int WriteLevelAnyTail(const char* tail, int tailLength, char
 QUILLET_OUT_OF_LINE int WriteLevel(const char* tail, int tailLength, char* out, int outRemaining,
                                    const LoggingEvent& event) {
     const int index = Levels::IndexOf(event.level);
-    if (index >= 0) {
-        const Levels::PaddedName& name = Levels::kPaddedNames.rows[index];
-        if (tailLength == 0 && name.length < outRemaining) {
-            detail::CopyShortBlock(out, name.left, static_cast<std::size_t>(name.length));
-            out[name.length] = '\0';
-            return name.length;
-        }
-        if (tailLength == 3 && tail[0] == ':' && (tail[1] == '-' || tail[1] == '+') &&
-            detail::IsDecimalDigit(tail[2])) {
-            const int width = tail[2] - '0';
-            const int total = width > name.length ? width : name.length;
-            if (total < outRemaining) {
-                const char* from =
-                    tail[1] == '-' ? name.left : name.right + (Levels::kPaddedWidth - total);
-                detail::CopyShortBlock(out, from, static_cast<std::size_t>(total));
-                out[total] = '\0';
-                return total;
-            }
-        }
+    const char* from = nullptr;
+    int total = 0;
+    if (index >= 0 &&
+        SelectPaddedForm(Levels::kPaddedNames.rows[index], tail, tailLength, from, total) &&
+        total < outRemaining) [[likely]] {
+        detail::CopyShortBlock(out, from, static_cast<std::size_t>(total));
+        out[total] = '\0';
+        return total;
     }
     return WriteLevelAnyTail(tail, tailLength, out, outRemaining, event.level);
 }
@@ -146,7 +157,7 @@ QUILLET_OUT_OF_LINE int WriteLogger(const char* tail, int tailLength, char* out,
     if (tailLength == 0) {
         const std::string_view name = event.loggerName.View();
         const int length = static_cast<int>(name.size());
-        if (name.size() <= 16 && length < outRemaining) {
+        if (name.size() <= 16 && length < outRemaining) [[likely]] {
             detail::CopyShortBlock(out, name.data(), name.size());
             out[length] = '\0';
             return length;

@@ -65,13 +65,15 @@ inline constexpr FractionToken kFractionTokens[] = {
 int WriteFraction(int value, int width, bool zeroFill, char* out, int outRemaining);
 
 // The fast path beside WriteFraction, one function per row, its divisor, width and fill
-// constants. TokenTables.EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily holds each row
-// to WriteFraction, TokenWriters.EqualPrintfAndStayInsideTheRoom holds the writer they share to
+// constants, taking a dispatch case's parameters as they stand (dispatch::Case).
+// TokenTables.EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily holds each row to
+// WriteFraction, TokenWriters.EqualPrintfAndStayInsideTheRoom holds the writer they share to
 // printf at every room.
 template <int kDivisor, int kWidth, bool kZeroFill>
-QUILLET_OUT_OF_LINE int WriteFractionOf(unsigned milliseconds, char* out, int outRemaining) {
-    return detail::WriteDecimalWithin(static_cast<int>(milliseconds / kDivisor), kWidth, kZeroFill,
-                                      out, outRemaining);
+QUILLET_AS_DECLARED int WriteFractionOf(const char*, int, char* out, int outRemaining,
+                                        const LoggingEvent* event, const Int64*) {
+    return detail::WriteDecimalWithin(static_cast<int>(event->milliseconds / kDivisor), kWidth,
+                                      kZeroFill, out, outRemaining);
 }
 
 struct EventFamily {
@@ -89,8 +91,8 @@ struct FractionFamily {
     template <std::size_t I>
     static int Write(const TokenCall& call, const char*, int) {
         constexpr FractionToken row = kRows[I];
-        return WriteFractionOf<row.divisor, row.width, row.zeroFill>(call.event->milliseconds,
-                                                                     call.out, call.outRemaining);
+        return WriteFractionOf<row.divisor, row.width, row.zeroFill>(
+            call.token, call.length, call.out, call.outRemaining, call.event, call.time);
     }
 };
 

@@ -28,9 +28,9 @@ bool ShapeRecorder::Add(const char* token, int tokenLength) noexcept {
         return false;
     }
     const int runStart = m_slot->tailStart;
-    m_slot->tokens[m_slot->tokenCount++] = {
-        static_cast<std::uint16_t>(runStart), static_cast<std::uint16_t>(start - 1 - runStart),
-        static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(tokenLength)};
+    m_slot->tokens[m_slot->tokenCount++] = {m_pattern + runStart, token,
+                                            static_cast<std::uint16_t>(start - 1 - runStart),
+                                            static_cast<std::uint16_t>(tokenLength)};
     m_slot->tailStart = static_cast<int>(start + tokenLength + 1);
     return true;
 }

@@ -11,10 +11,12 @@ namespace Quillet::Tokens {
 struct PatternShape {
     static constexpr int kMaxLength = 255;
     static constexpr int kMaxTokens = 32;
+    // Where in the pattern (at the address the shape is kept for) the parts of a token lie,
+    // as pointers: the expansion from the shape then adds nothing to reach them.
     struct Token {
-        std::uint16_t runStart;  // the literal text before the token
+        const char* run;    // the literal text before the token
+        const char* token;  // its first character, behind the "{"
         std::uint16_t runLength;
-        std::uint16_t start;  // first character, behind the "{"
         std::uint16_t length;
     };
 

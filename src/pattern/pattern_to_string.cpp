@@ -27,7 +27,7 @@ struct DirectHandler {
     void* handler;
 
     int operator()(const char* token, int tokenLength, char* out, int outRemaining) const {
-        return call(handler, token, tokenLength, out, outRemaining);
+        return call(token, tokenLength, out, outRemaining, handler);
     }
 };
 
@@ -88,12 +88,31 @@ QUILLET_OUT_OF_LINE int ExpandByWalk(const char* pattern, char* out, int room, H
     return static_cast<int>(at - out);
 }
 
+// The handler as the shape's walk holds it: a direct one by value, so that its function and
+// callable stay in registers across the calls, any other by reference.
+DirectHandler Held(const DirectHandler& handler) noexcept {
+    return handler;
+}
+TokenHandler& Held(TokenHandler& handler) noexcept {
+    return handler;
+}
+
+// Literal text that fits whole; most runs of a layout are one separator.
+QUILLET_FORCE_INLINE void CopyWhole(char* at, const char* run, int length) noexcept {
+    if (length == 1) [[likely]] {
+        *at = *run;
+        return;
+    }
+    detail::CopyBlock(at, run, static_cast<std::size_t>(length));
+}
+
 // The fast path beside ExpandByWalk: the same expansion from the pattern's shape, the handler
 // seeing the same tokens, in the same order, with the same room (pattern_shape_test proves
 // the two equal). The cursor in locals and this path out of line moved B2's figure; a run that
 // fits whole, as nearly all do, copied without the cut's arithmetic took B2's line from 1339
-// to 1310 instructions (callgrind). Layout.StaysInsideEveryBufferSize expands B2's layout at
-// every room, through the cut too.
+// to 1310 instructions (callgrind), the shape's pointers and the handler held in registers
+// from 1066 to 1030. Layout.StaysInsideEveryBufferSize expands B2's layout at every room,
+// through the cut too.
 template <class Handler>
 QUILLET_OUT_OF_LINE int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern,
                                       char* out, int room, Handler& handler) {
@@ -103,19 +122,22 @@ QUILLET_OUT_OF_LINE int ExpandByShape(const Tokens::PatternShape& shape, const c
     if (token != end && IsEmpty(handler)) {
         ThrowForEmptyHandler(at + CopyRunAt(at, room, pattern, token->runLength));
     }
+    decltype(auto) call = Held(handler);
     for (; token != end; ++token) {
         const int length = token->runLength;
-        if (length < room) {
-            detail::CopyBlock(at, pattern + token->runStart, static_cast<std::size_t>(length));
+        if (length < room) [[likely]] {
+            CopyWhole(at, token->run, length);
             at += length;
             room -= length;
         } else {
-            const int copied = CopyRunAt(at, room, pattern + token->runStart, length);
+            const int copied = CopyRunAt(at, room, token->run, length);
             at += copied;
             room -= copied;
         }
-        const int written =
-            WrittenWithin(handler(pattern + token->start, token->length, at, room), room);
+        const int result = call(token->token, token->length, at, room);
+        const int written = static_cast<unsigned>(result) < static_cast<unsigned>(room)
+                                ? result
+                                : WrittenWithin(result, room);
         at += written;
         room -= written;
     }
