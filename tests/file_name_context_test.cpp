@@ -52,6 +52,13 @@ const ValueCase kValues[] = {
     {"alice", "alice"},
 };
 
+// A value with a character below 0x20, which ends the part of the path that the value
+// stands in: the dots rule reads what is left before it. The name is what follows "logs\".
+const ValueCase kValuesCut[] = {
+    {"..\tx", "__"}, {"..\x01", "__"}, {"..\r\n", "__"}, {"..\x1f..", "__"},
+    {".\t", "_"},    {". .\n", "_ _"}, {"a.\t", "a."},   {"\t..", ""},
+};
+
 class ContextInFileName : public testing::Test {
   protected:
     void SetUp() override {
@@ -120,6 +127,26 @@ TEST_F(ContextInFileName, MdcAndNdcValuesBecomeOneNameOnThisPlatform) {
         ExpectNative("{MDC:user}\\x.log", std::string(c.name) + "\\x.log");
         ExpectNative("{NDC}.log", std::string(c.name) + ".log");
     }
+}
+
+// Neither "." nor ".." can be what is left of a value once the path is cleaned.
+TEST_F(ContextInFileName, WhatACharacterBelowBlankLeavesOfAValueCannotClimb) {
+    for (const ValueCase& c : kValuesCut) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.value)));
+        ThreadContext::Map::Set("user", c.value);
+        ThreadContext::Stack::Clear();
+        ThreadContext::Stack::Push(c.value);
+        const std::wstring name = Wide(c.name);
+        EXPECT_EQ(ExpandWindows("logs\\{MDC:user}"), L"C:\\Apps\\logs\\" + name);
+        EXPECT_EQ(ExpandWindows("logs\\{NDC}"), L"C:\\Apps\\logs\\" + name);
+        EXPECT_EQ(ExpandWindows("logs\\{MDC:user}\\x.log"), L"C:\\Apps\\logs\\" + name + L"x.log");
+        ExpectNative("logs\\{MDC:user}", std::string("logs\\") + c.name);
+        ExpectNative("logs\\{NDC}", std::string("logs\\") + c.name);
+    }
+    // A NUL ends the whole path.
+    ThreadContext::Map::Set("user", std::string_view("..\0x", 4));
+    EXPECT_EQ(ExpandWindows("logs\\{MDC:user}.log"), L"C:\\Apps\\logs\\__");
+    ExpectNative("logs\\{MDC:user}.log", "logs\\__");
 }
 
 TEST_F(ContextInFileName, TheWidthOfTheNdcStays) {

@@ -127,17 +127,33 @@ int WriteAppPath(BufferFormatter& formatter) {
 
 namespace {
 
+// What the path keeps of a value: a character below 0x20 ends the part of the path that it
+// stands in (a NUL ends the whole path), so only the characters before it can form a name.
+int KeptLength(const char* text, int length) noexcept {
+    int kept = 0;
+    while (kept < length && static_cast<unsigned char>(text[kept]) >= 0x20)
+        ++kept;
+    return kept;
+}
+
+bool DotsAndBlanksOnly(const char* text, int length) noexcept {
+    for (int i = 0; i < length; ++i) {
+        if (text[i] != '.' && text[i] != ' ') return false;
+    }
+    return true;
+}
+
 // Separators and colons become "_", so that the value can neither root the path nor choose a
-// drive; a value of dots alone becomes as many "_", so that it cannot climb. Blanks count with
-// the dots: they are a width's padding, and Windows drops them from the end of a name.
+// drive; a value whose kept characters are dots alone has them become as many "_", so that
+// it cannot climb. Blanks count with the dots: they are a width's padding, and Windows drops
+// them from the end of a name.
 void MakeOneName(char* text, int length) noexcept {
-    bool dotsAndBlanksOnly = true;
     for (int i = 0; i < length; ++i) {
         if (text[i] == '\\' || text[i] == '/' || text[i] == ':') text[i] = '_';
-        if (text[i] != '.' && text[i] != ' ') dotsAndBlanksOnly = false;
     }
-    if (!dotsAndBlanksOnly) return;
-    for (int i = 0; i < length; ++i) {
+    const int kept = KeptLength(text, length);
+    if (!DotsAndBlanksOnly(text, kept)) return;
+    for (int i = 0; i < kept; ++i) {
         if (text[i] == '.') text[i] = '_';
     }
 }
