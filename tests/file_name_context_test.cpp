@@ -149,6 +149,25 @@ TEST_F(ContextInFileName, WhatACharacterBelowBlankLeavesOfAValueCannotClimb) {
     ExpectNative("logs\\{MDC:user}.log", "logs\\__");
 }
 
+// A directory longer than a part holds (259 characters) is cut; with no name behind it, what
+// the cut leaves of the last directory is the last name. Here the host's directory fills the
+// part up to the value, which is cut after its "..".
+TEST_F(ContextInFileName, AValueCutWithTheDirectoryCannotClimb) {
+    const std::string folder(OnWindows() ? 255 : 256, 'a');
+    const std::string host = OnWindows() ? "C:\\" + folder + "\\" : "/" + folder + "/";
+    ThreadContext::Map::Set("user", "..xyzw");
+    Int64 time = 0;
+
+    Quillet::gModuleDirectory = Narrow("C:\\" + std::string(255, 'a') + "\\");
+    EXPECT_EQ(std::wstring_view(Quillet::Utility::ExpandFileNamePattern(
+                  "{MDC:user}\\", &time, Quillet::Paths::WindowsPathRules())),
+              Wide("C:\\" + std::string(255, 'a') + "\\__"));
+
+    Quillet::gModuleDirectory = Narrow(host);
+    EXPECT_EQ(std::wstring_view(Quillet::Utility::PatternToFileName("{MDC:user}\\", &time)),
+              Wide(host + "__"));
+}
+
 TEST_F(ContextInFileName, TheWidthOfTheNdcStays) {
     ThreadContext::Stack::Push("..");
     EXPECT_EQ(ExpandWindows("{NDC:-4}.log"), L"C:\\Apps\\__  .log");

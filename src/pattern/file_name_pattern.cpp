@@ -87,6 +87,37 @@ bool IsAbsolute(const WString& path, const Paths::PathRules& rules) noexcept {
     return drive[0] != 0;
 }
 
+bool IsSeparator(wchar_t c, const Paths::PathRules& rules) noexcept {
+    return c == static_cast<wchar_t>(rules.separator) || (rules.separator == '\\' && c == L'/');
+}
+
+// The length of the path up to its last separator.
+int DirectoryEnd(std::wstring_view path, const Paths::PathRules& rules) noexcept {
+    int end = 0;
+    for (int i = 0; i < static_cast<int>(path.size()); ++i) {
+        if (IsSeparator(path[i], rules)) end = i + 1;
+    }
+    return end;
+}
+
+// A directory longer than a part holds is cut, and with no name behind it what the cut left
+// of its last directory is the path's last name: a value's "..x" cut to ".." would climb.
+// Only a path whose directory reaches the cut is looked at; there the last name's dots, when
+// it is made of dots alone, become "_".
+void KeepACutDirectoryFromClimbing(std::wstring_view anchored, WString& path,
+                                   const Paths::PathRules& rules) {
+    if (DirectoryEnd(anchored, rules) < Paths::kPartSize - 1) return;
+    const std::wstring_view text(path);
+    const int nameStart = DirectoryEnd(text, rules);
+    const int length = static_cast<int>(text.size());
+    if (nameStart == length) return;
+    for (int i = nameStart; i < length; ++i) {
+        if (text[i] != L'.') return;
+    }
+    for (int i = nameStart; i < length; ++i)
+        path.SetAt(i, L'_');
+}
+
 int BoundedLength(const char* text, int limit) noexcept {
     int length = 0;
     while (length < limit && text[length] != 0)
@@ -218,7 +249,9 @@ WString ExpandFileNamePattern(const char* pattern, const Int64* time,
 
     WString path = WString::FromCodePage(expansion, kUtf8CodePage);
     if (!IsAbsolute(path, rules)) path = WString(gModuleDirectory) + path;
-    return Paths::NormalizePath(path.GetString(), kNormalizeLimit, rules);
+    WString normalized = Paths::NormalizePath(path.GetString(), kNormalizeLimit, rules);
+    KeepACutDirectoryFromClimbing(path, normalized, rules);
+    return normalized;
 }
 
 WString PatternToFileName(const char* pattern, Int64* time) {
