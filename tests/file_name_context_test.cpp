@@ -52,6 +52,13 @@ const ValueCase kValues[] = {
     {"alice", "alice"},
 };
 
+// A value with a character below 0x20, which ends the part of the path that the value
+// stands in: the dots rule reads what is left before it. The name is what follows "logs\".
+const ValueCase kValuesCut[] = {
+    {"..\tx", "__"}, {"..\x01", "__"}, {"..\r\n", "__"}, {"..\x1f..", "__"},
+    {".\t", "_"},    {". .\n", "_ _"}, {"a.\t", "a."},   {"\t..", ""},
+};
+
 class ContextInFileName : public testing::Test {
   protected:
     void SetUp() override {
@@ -120,6 +127,45 @@ TEST_F(ContextInFileName, MdcAndNdcValuesBecomeOneNameOnThisPlatform) {
         ExpectNative("{MDC:user}\\x.log", std::string(c.name) + "\\x.log");
         ExpectNative("{NDC}.log", std::string(c.name) + ".log");
     }
+}
+
+// Neither "." nor ".." can be what is left of a value once the path is cleaned.
+TEST_F(ContextInFileName, WhatACharacterBelowBlankLeavesOfAValueCannotClimb) {
+    for (const ValueCase& c : kValuesCut) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.value)));
+        ThreadContext::Map::Set("user", c.value);
+        ThreadContext::Stack::Clear();
+        ThreadContext::Stack::Push(c.value);
+        const std::wstring name = Wide(c.name);
+        EXPECT_EQ(ExpandWindows("logs\\{MDC:user}"), L"C:\\Apps\\logs\\" + name);
+        EXPECT_EQ(ExpandWindows("logs\\{NDC}"), L"C:\\Apps\\logs\\" + name);
+        EXPECT_EQ(ExpandWindows("logs\\{MDC:user}\\x.log"), L"C:\\Apps\\logs\\" + name + L"x.log");
+        ExpectNative("logs\\{MDC:user}", std::string("logs\\") + c.name);
+        ExpectNative("logs\\{NDC}", std::string("logs\\") + c.name);
+    }
+    // A NUL ends the whole path.
+    ThreadContext::Map::Set("user", std::string_view("..\0x", 4));
+    EXPECT_EQ(ExpandWindows("logs\\{MDC:user}.log"), L"C:\\Apps\\logs\\__");
+    ExpectNative("logs\\{MDC:user}.log", "logs\\__");
+}
+
+// A directory longer than a part holds (259 characters) is cut; with no name behind it, what
+// the cut leaves of the last directory is the last name. Here the host's directory fills the
+// part up to the value, which is cut after its "..".
+TEST_F(ContextInFileName, AValueCutWithTheDirectoryCannotClimb) {
+    const std::string folder(OnWindows() ? 255 : 256, 'a');
+    const std::string host = OnWindows() ? "C:\\" + folder + "\\" : "/" + folder + "/";
+    ThreadContext::Map::Set("user", "..xyzw");
+    Int64 time = 0;
+
+    Quillet::gModuleDirectory = Narrow("C:\\" + std::string(255, 'a') + "\\");
+    EXPECT_EQ(std::wstring_view(Quillet::Utility::ExpandFileNamePattern(
+                  "{MDC:user}\\", &time, Quillet::Paths::WindowsPathRules())),
+              Wide("C:\\" + std::string(255, 'a') + "\\__"));
+
+    Quillet::gModuleDirectory = Narrow(host);
+    EXPECT_EQ(std::wstring_view(Quillet::Utility::PatternToFileName("{MDC:user}\\", &time)),
+              Wide(host + "__"));
 }
 
 TEST_F(ContextInFileName, TheWidthOfTheNdcStays) {

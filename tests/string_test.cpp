@@ -74,6 +74,28 @@ TEST(DString, CopyMoveAndAssign) {
     EXPECT_EQ(View(b), "hir");
 }
 
+TEST(DString, MadeAndAssignedFromStandardTexts) {
+    const std::string text("a\0b", 3);  // a NUL inside is a character like any other
+    const std::string_view view("alice");
+    EXPECT_EQ(View(DString(text)), text);
+    EXPECT_EQ(View(DString(view)), "alice");
+    EXPECT_EQ(DString(std::string()).GetString(), nullptr);
+    EXPECT_EQ(DString(std::string_view()).GetString(), nullptr);
+
+    DString s = view;
+    EXPECT_EQ(View(s), "alice");
+    s = text;
+    EXPECT_EQ(View(s), text);
+    s = std::string_view(View(s)).substr(1);  // a view into the string itself
+    EXPECT_EQ(View(s), std::string_view("\0b", 2));
+    s = std::string_view();
+    EXPECT_EQ(s.GetString(), nullptr);
+
+    // A literal still reads as a view with its hash, not as a standard text.
+    s = "abc";
+    EXPECT_EQ(View(s), "abc");
+}
+
 TEST(DString, Concatenation) {
     DString base = Make("ab");
     EXPECT_EQ(View(base + Make("cd")), "abcd");

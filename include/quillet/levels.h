@@ -57,6 +57,26 @@ enum enLogLevel : int {
     OFF = 320000,
 };
 
+// The same levels under names that no common header takes as a macro, for code that
+// includes <windows.h> (whose ERROR is a macro) before this header: Quillet::Level::Error.
+namespace Level {
+inline constexpr enLogLevel All = ALL;
+inline constexpr enLogLevel Verbose = VERBOSE;
+inline constexpr enLogLevel Trace = TRACE;
+inline constexpr enLogLevel Detail = DETAIL;
+inline constexpr enLogLevel Debug = DEBUG;
+inline constexpr enLogLevel Info = INFO;
+inline constexpr enLogLevel Notice = NOTICE;
+inline constexpr enLogLevel Warn = WARN;
+inline constexpr enLogLevel Error = ERROR;
+inline constexpr enLogLevel Severe = SEVERE;
+inline constexpr enLogLevel Critical = CRITICAL;
+inline constexpr enLogLevel Alert = ALERT;
+inline constexpr enLogLevel Fatal = FATAL;
+inline constexpr enLogLevel Emergency = EMERGENCY;
+inline constexpr enLogLevel Off = OFF;
+}  // namespace Level
+
 namespace Utility {
 // The level's name, or its decimal text when it has none (100, ALL, gives "100").
 QUILLET_API const Brontal::Utility::String::DString LogLevelToName(int level);

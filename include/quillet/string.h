@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -61,6 +63,21 @@ struct StringView_Base {
     }
 };
 
+namespace detail {
+// std::string and std::string_view, which a DString takes by template so that a literal
+// still reads as a StringView_Base, with its hash, and not as an ambiguous conversion.
+template <class Text>
+inline constexpr bool kIsStandardText =
+    std::is_same_v<Text, std::string> || std::is_same_v<Text, std::string_view>;
+
+// A standard text's length as a DString holds it; longer than INT_MAX characters is refused
+// as std::string refuses what it cannot hold.
+inline int StandardTextLength(std::size_t length) {
+    if (length > static_cast<std::size_t>(INT32_MAX)) throw std::length_error("string too long");
+    return static_cast<int>(length);
+}
+}  // namespace detail
+
 // 8-bit string in the process code page. The object is a single pointer to NUL-terminated
 // characters, with the length kept just before them. A string made by construction,
 // assignment or concatenation with no characters holds a null pointer; in-place edits
@@ -71,6 +88,9 @@ class QUILLET_API DString {
     constexpr DString() noexcept = default;
     DString(const StringView_Base<char>& view);
     DString(const char* characters, int count);
+    // From a std::string or std::string_view: the same characters.
+    template <class Text, std::enable_if_t<detail::kIsStandardText<Text>, int> = 0>
+    DString(const Text& text) : DString(text.data(), detail::StandardTextLength(text.size())) {}
     DString(const DString& other);
     DString(DString&& other) noexcept : m_chars(other.m_chars) { other.m_chars = nullptr; }
     ~DString();
@@ -78,6 +98,10 @@ class QUILLET_API DString {
     DString& operator=(const DString& other);
     DString& operator=(DString&& other) noexcept;
     DString& operator=(const StringView_Base<char>& view);
+    template <class Text, std::enable_if_t<detail::kIsStandardText<Text>, int> = 0>
+    DString& operator=(const Text& text) {
+        return *this = DString(text);
+    }
 
     // The characters, or null for an empty string that holds no buffer.
     const char* GetString() const noexcept { return m_chars; }

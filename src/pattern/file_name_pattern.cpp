@@ -87,6 +87,37 @@ bool IsAbsolute(const WString& path, const Paths::PathRules& rules) noexcept {
     return drive[0] != 0;
 }
 
+bool IsSeparator(wchar_t c, const Paths::PathRules& rules) noexcept {
+    return c == static_cast<wchar_t>(rules.separator) || (rules.separator == '\\' && c == L'/');
+}
+
+// The length of the path up to its last separator.
+int DirectoryEnd(std::wstring_view path, const Paths::PathRules& rules) noexcept {
+    int end = 0;
+    for (int i = 0; i < static_cast<int>(path.size()); ++i) {
+        if (IsSeparator(path[i], rules)) end = i + 1;
+    }
+    return end;
+}
+
+// A directory longer than a part holds is cut, and with no name behind it what the cut left
+// of its last directory is the path's last name: a value's "..x" cut to ".." would climb.
+// Only a path whose directory reaches the cut is looked at; there the last name's dots, when
+// it is made of dots alone, become "_".
+void KeepACutDirectoryFromClimbing(std::wstring_view anchored, WString& path,
+                                   const Paths::PathRules& rules) {
+    if (DirectoryEnd(anchored, rules) < Paths::kPartSize - 1) return;
+    const std::wstring_view text(path);
+    const int nameStart = DirectoryEnd(text, rules);
+    const int length = static_cast<int>(text.size());
+    if (nameStart == length) return;
+    for (int i = nameStart; i < length; ++i) {
+        if (text[i] != L'.') return;
+    }
+    for (int i = nameStart; i < length; ++i)
+        path.SetAt(i, L'_');
+}
+
 int BoundedLength(const char* text, int limit) noexcept {
     int length = 0;
     while (length < limit && text[length] != 0)
@@ -127,17 +158,33 @@ int WriteAppPath(BufferFormatter& formatter) {
 
 namespace {
 
+// What the path keeps of a value: a character below 0x20 ends the part of the path that it
+// stands in (a NUL ends the whole path), so only the characters before it can form a name.
+int KeptLength(const char* text, int length) noexcept {
+    int kept = 0;
+    while (kept < length && static_cast<unsigned char>(text[kept]) >= 0x20)
+        ++kept;
+    return kept;
+}
+
+bool DotsAndBlanksOnly(const char* text, int length) noexcept {
+    for (int i = 0; i < length; ++i) {
+        if (text[i] != '.' && text[i] != ' ') return false;
+    }
+    return true;
+}
+
 // Separators and colons become "_", so that the value can neither root the path nor choose a
-// drive; a value of dots alone becomes as many "_", so that it cannot climb. Blanks count with
-// the dots: they are a width's padding, and Windows drops them from the end of a name.
+// drive; a value whose kept characters are dots alone has them become as many "_", so that
+// it cannot climb. Blanks count with the dots: they are a width's padding, and Windows drops
+// them from the end of a name.
 void MakeOneName(char* text, int length) noexcept {
-    bool dotsAndBlanksOnly = true;
     for (int i = 0; i < length; ++i) {
         if (text[i] == '\\' || text[i] == '/' || text[i] == ':') text[i] = '_';
-        if (text[i] != '.' && text[i] != ' ') dotsAndBlanksOnly = false;
     }
-    if (!dotsAndBlanksOnly) return;
-    for (int i = 0; i < length; ++i) {
+    const int kept = KeptLength(text, length);
+    if (!DotsAndBlanksOnly(text, kept)) return;
+    for (int i = 0; i < kept; ++i) {
         if (text[i] == '.') text[i] = '_';
     }
 }
@@ -202,7 +249,9 @@ WString ExpandFileNamePattern(const char* pattern, const Int64* time,
 
     WString path = WString::FromCodePage(expansion, kUtf8CodePage);
     if (!IsAbsolute(path, rules)) path = WString(gModuleDirectory) + path;
-    return Paths::NormalizePath(path.GetString(), kNormalizeLimit, rules);
+    WString normalized = Paths::NormalizePath(path.GetString(), kNormalizeLimit, rules);
+    KeepACutDirectoryFromClimbing(path, normalized, rules);
+    return normalized;
 }
 
 WString PatternToFileName(const char* pattern, Int64* time) {

@@ -31,14 +31,24 @@ bool ReadWhole(std::string_view text, Number& value, int base = 10) {
     return !text.empty() && error == std::errc() && stop == end;
 }
 
+// Whether `longName` or `shortName` stands before the end of the options.
+bool HasFlag(const std::vector<std::string_view>& arguments, std::string_view longName,
+             std::string_view shortName) {
+    for (std::string_view argument : arguments) {
+        if (argument == "--") return false;
+        if (argument == longName || argument == shortName) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool AsksForHelp(const std::vector<std::string_view>& arguments) {
-    for (std::string_view argument : arguments) {
-        if (argument == "--") return false;
-        if (argument == "--help" || argument == "-h") return true;
-    }
-    return false;
+    return HasFlag(arguments, "--help", "-h");
+}
+
+bool AsksForVersion(const std::vector<std::string_view>& arguments) {
+    return HasFlag(arguments, "--version", "-V");
 }
 
 ParsedArguments ParseArguments(const std::vector<std::string_view>& arguments,
@@ -125,7 +135,23 @@ std::int64_t ParseMoment(std::string_view text, std::string_view what) {
     if (!ReadWhole(text, value)) {
         Fail(std::string(what) + " needs seconds since 1970 or 'now', not " + Quoted(text));
     }
+    if (value > kLargestMoment || value < -kLargestMoment) {
+        Fail(std::string(what) + " must lie from -" + std::to_string(kLargestMoment) + " to " +
+             std::to_string(kLargestMoment) +
+             ", about 29,000 years either side of 1970 (the years -27258 to 31197), not " +
+             Quoted(text));
+    }
     return value;
+}
+
+char ParseChar(std::string_view text, std::string_view what) {
+    unsigned byte = 0;
+    if (text.size() == 1) return text[0];
+    if (text.size() != 4 || text.substr(0, 2) != "0x" || !ReadWhole(text.substr(2), byte, 16)) {
+        Fail(std::string(what) + " needs one character or a byte 0x00 to 0xff, not " +
+             Quoted(text));
+    }
+    return static_cast<char>(byte);
 }
 
 int ParseLevel(std::string_view text, std::string_view what) {

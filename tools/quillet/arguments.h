@@ -21,6 +21,8 @@ struct Option {
 
 // "--help" or "-h" anywhere before "--".
 bool AsksForHelp(const std::vector<std::string_view>& arguments);
+// "--version" or "-V" anywhere before "--".
+bool AsksForVersion(const std::vector<std::string_view>& arguments);
 
 // A subcommand's arguments split into options ("--name VALUE" or "--name=VALUE") and
 // positional values. "--" ends the options; a single "-" prefix is a value (a negative
@@ -46,8 +48,13 @@ int ParseInt(std::string_view text, std::string_view what);
 std::uint32_t ParseUInt32(std::string_view text, std::string_view what);
 // An unsigned number from 0 to `maximum`.
 std::uint32_t ParseBounded(std::string_view text, std::uint32_t maximum, std::string_view what);
-// A moment in whole seconds since 1970, or "now".
+// The moments the tool takes, in whole seconds either side of 1970: those the library's time
+// points hold, which count 100-nanosecond ticks in 64 bits (INT64_MAX / 10,000,000).
+inline constexpr std::int64_t kLargestMoment = 922'337'203'685;
+// A moment in whole seconds since 1970 within kLargestMoment, or "now".
 std::int64_t ParseMoment(std::string_view text, std::string_view what);
+// One character as it stands, or a byte written 0xHH (0x00 to 0xff).
+char ParseChar(std::string_view text, std::string_view what);
 // A level number, or a level name as configuration text names it.
 int ParseLevel(std::string_view text, std::string_view what);
 // KEY=VALUE with a non-empty key.

@@ -7,6 +7,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "context_options.h"
+#include "silent_tokens.h"
 
 namespace quillet_tool {
 
@@ -15,7 +16,7 @@ const char* const kFileNameHelp =
     "\n"
     "Expands a log-file name pattern for a moment (default now) into the normalised path the\n"
     "library would open; a relative path lies in this program's directory. A backslash stands\n"
-    "for the directory separator.\n"
+    "for the directory separator. Each token that writes nothing is named on stderr.\n"
     "\n"
     "  --time SECONDS|now  the moment in seconds since 1970 (default "
     "now)\n" QUILLET_TOOL_CONTEXT_OPTIONS_HELP
@@ -38,6 +39,7 @@ void RunFileName(const Arguments& arguments, Output& output) {
         moment ? Quillet::Utility::PatternToFileName(pattern.c_str(), &*moment)
                : Quillet::Utility::PatternToFileName(pattern.c_str());
     output.Line(ToUtf8(std::wstring_view(path)));
+    NoteSilentTokens(pattern, Quillet::enPatternKind::FileName, nullptr, output);
 }
 
 }  // namespace quillet_tool

@@ -19,7 +19,7 @@ const char* const kFormatHelp =
     "  i:NUMBER   int (32-bit signed)\n"
     "  u:NUMBER   unsigned long (32-bit), decimal or 0x...\n"
     "  h:NUMBER   unsigned short (16-bit)\n"
-    "  c:X        char, exactly one character\n"
+    "  c:X        char: one character, or a byte written 0xHH (c:0xE9)\n"
     "  s:TEXT     text\n"
     "\n"
     "example: quillet format \"[{$:d05}] [{$:-6}] [{$:X}]\" i:42 s:abc u:255\n";
@@ -60,8 +60,7 @@ std::vector<Quillet::detail::FormatArg> ReadArguments(const ParsedArguments& par
                     static_cast<unsigned short>(ParseBounded(argument.text, 65535, what))));
                 break;
             case 'c':
-                if (argument.text.size() != 1) Fail("c: needs exactly one character");
-                list.push_back(Quillet::detail::MakeArg(argument.text[0]));
+                list.push_back(Quillet::detail::MakeArg(ParseChar(argument.text, what)));
                 break;
             default:
                 texts.emplace_back(argument.text);

@@ -9,13 +9,16 @@
 #include "commands.h"
 #include "context_options.h"
 #include "layout_line.h"
+#include "silent_tokens.h"
 
 namespace quillet_tool {
 
 const char* const kLayoutHelp =
     "usage: quillet layout PATTERN [options]\n"
     "\n"
-    "Expands a layout over one log event and prints the line.\n"
+    "Expands a layout over one log event and prints the line. A layout is the prefix of a\n"
+    "log line: the framework appends the event's message, so no token writes the message or\n"
+    "its location in the source. Each token that writes nothing is named on stderr.\n"
     "\n"
     "  --level L           level name or number (default INFO)\n"
     "  --logger NAME       logger name (default app)\n"
@@ -86,6 +89,7 @@ void RunLayout(const Arguments& arguments, Output& output) {
     bool cut = false;
     const std::string line = ExpandLayout(pattern, input.event, cut);
     output.Line(line);
+    NoteSilentTokens(pattern, Quillet::enPatternKind::Layout, nullptr, output);
     if (cut) output.Note("the line was cut at " + std::to_string(line.size()) + " characters");
 }
 

@@ -13,7 +13,8 @@ const char* const kLevelHelp =
     "\n"
     "Prints the level's value, name and letter. The text is read as the library reads a\n"
     "level (trimmed, any case, WARNING for WARN, else a positive number, else 0), so a\n"
-    "negative number or 0 gives 0.\n"
+    "negative number or 0 gives 0. Exit code 1 when the text names no level and is no\n"
+    "positive number.\n"
     "\n"
     "examples: quillet level warning     quillet level 70001     quillet level \" Off \"\n";
 
@@ -29,7 +30,10 @@ void RunLevel(const Arguments& arguments, Output& output) {
     output.Line("name    " +
                 std::string(std::string_view(Quillet::Utility::LogLevelToName(level))));
     output.Line(letter == ' ' ? std::string("letter  (blank)") : std::string("letter  ") + letter);
-    if (level == 0) output.Line("note    the text names no level and is no positive number");
+    if (level == 0) {
+        output.Line("note    the text names no level and is no positive number");
+        output.exitCode = 1;
+    }
 }
 
 }  // namespace quillet_tool

@@ -21,7 +21,7 @@ const char* const kTimeHelp =
 namespace {
 // The library's time points count 100-nanosecond ticks in 64 bits.
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
-constexpr std::int64_t kLargestSeconds = INT64_MAX / kTicksPerSecond;
+static_assert(kLargestMoment == INT64_MAX / kTicksPerSecond);
 }  // namespace
 
 void RunTime(const Arguments& arguments, Output& output) {
@@ -29,11 +29,6 @@ void RunTime(const Arguments& arguments, Output& output) {
     ExpectAtMost(parsed, 1);
     const std::string_view text = parsed.positionals.empty() ? "now" : parsed.positionals[0];
     const std::int64_t seconds = ParseMoment(text, "SECONDS");
-    if (seconds > kLargestSeconds || seconds < -kLargestSeconds) {
-        Fail("SECONDS must lie from -" + std::to_string(kLargestSeconds) + " to " +
-             std::to_string(kLargestSeconds) +
-             ", about 29,000 years either side of 1970 (the years -27258 to 31197)");
-    }
     const Quillet::DateTime::TimePoint point{
         Quillet::DateTime::TimePoint::duration(seconds * kTicksPerSecond)};
     output.Line(std::string_view(Quillet::Utility::toYMDHMS(point)));

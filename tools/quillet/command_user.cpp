@@ -5,6 +5,7 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "silent_tokens.h"
 
 namespace quillet_tool {
 
@@ -12,7 +13,8 @@ const char* const kUserHelp =
     "usage: quillet user PATTERN KEY VALUE\n"
     "\n"
     "Replaces every token that begins with KEY by VALUE and writes every other token back,\n"
-    "braces included. The library keeps at most 259 characters of the result.\n"
+    "braces included. The library keeps at most 259 characters of the result. Each token\n"
+    "that writes nothing is named on stderr.\n"
     "\n"
     "example: quillet user \"Hello {name}, {other}!\" name World\n";
 
@@ -30,6 +32,7 @@ void RunUser(const Arguments& arguments, Output& output) {
     const std::string result(std::string_view(
         Quillet::Utility::UserPatternConvert(pattern.c_str(), key.c_str(), value.c_str())));
     output.Line(result);
+    NoteSilentTokens(pattern, Quillet::enPatternKind::User, key.c_str(), output);
     if (result.size() >= kLimit) {
         output.Note("the result reached the library's limit of 259 characters and may be cut");
     }

@@ -38,8 +38,8 @@ constexpr int kBadInput = 2;
 std::string ToolHelp() {
     std::string help =
         "usage: quillet COMMAND [ARGUMENTS]\n"
-        "       quillet COMMAND --help\n"
-        "       quillet --version\n"
+        "       quillet COMMAND --help | -h      (or: quillet help COMMAND)\n"
+        "       quillet --version | -V\n"
         "\n"
         "commands:\n";
     for (const Command& command : Commands()) {
@@ -79,8 +79,13 @@ int Print(const char* command, std::string_view text) {
     return kWriteError;
 }
 
+int PrintVersion(const char* command) {
+    return Print(command, std::string("quillet ") + QUILLET_VERSION_STRING + "\n");
+}
+
 int Run(const Command& command, const Arguments& arguments) {
     if (AsksForHelp(arguments)) return Print(command.name, command.help);
+    if (AsksForVersion(arguments)) return PrintVersion(command.name);
     Output output;
     try {
         command.run(arguments, output);
@@ -98,6 +103,20 @@ int Run(const Command& command, const Arguments& arguments) {
     return result != 0 ? result : output.exitCode;
 }
 
+// "quillet help" alone is the tool's help; "quillet help COMMAND" that of the command.
+int RunHelp(const char* const* first, const char* const* last) {
+    if (first == last) return Print(nullptr, ToolHelp());
+    const Command* command = Find(*first);
+    if (command == nullptr) {
+        return BadInput("help",
+                        "unknown command '" + std::string(*first) + "' (see 'quillet --help')");
+    }
+    if (first + 1 != last) {
+        return BadInput("help", "unexpected argument '" + std::string(first[1]) + "'");
+    }
+    return Print(command->name, command->help);
+}
+
 }  // namespace
 
 }  // namespace quillet_tool
@@ -106,12 +125,9 @@ int main(int argc, char** argv) {
     using namespace quillet_tool;
     if (argc < 2) return BadInput(nullptr, "missing command (see 'quillet --help')");
     const std::string_view first = argv[1];
-    if (first == "--help" || first == "-h" || first == "help") {
-        return Print(nullptr, ToolHelp());
-    }
-    if (first == "--version") {
-        return Print(nullptr, std::string("quillet ") + QUILLET_VERSION_STRING + "\n");
-    }
+    if (first == "--help" || first == "-h") return Print(nullptr, ToolHelp());
+    if (first == "help") return RunHelp(argv + 2, argv + argc);
+    if (first == "--version" || first == "-V") return PrintVersion(nullptr);
     const Command* command = Find(first);
     if (command == nullptr) {
         return BadInput(nullptr,

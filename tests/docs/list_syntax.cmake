@@ -1,0 +1,15 @@
+# ";", "[" and "]" are list syntax to CMake: a text read as a list of lines has them stand
+# aside as marks (HIDE), and gets them back (REVEAL) once it is a text again.
+function(quillet_list_syntax direction text out)
+    foreach(mark IN ITEMS SEMICOLON:59 OPEN:91 CLOSE:93)
+        string(REGEX MATCH "^(.*):(.*)$" ignored ${mark})
+        string(ASCII ${CMAKE_MATCH_2} character)
+        set(placeholder "@QUILLET_${CMAKE_MATCH_1}@")
+        if(direction STREQUAL "HIDE")
+            string(REPLACE "${character}" "${placeholder}" text "${text}")
+        else()
+            string(REPLACE "${placeholder}" "${character}" text "${text}")
+        endif()
+    endforeach()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
