@@ -152,20 +152,17 @@ void CheckFileName(const std::string& token, const std::vector<Quillet::LoggingE
     const std::string braced = "{" + token + "}";
     const Quillet::PatternTokenInfo info = CheckOne(braced, enPatternKind::FileName, nullptr);
     FUZZ_CHECK(info.effect != enTokenEffect::WritesNothing);
-    HoldToTheExpansion(info.effect, CountWriting(token, braced, [&](const std::string& nothing) {
-                           int writing = 0;
-                           for (const Quillet::LoggingEvent& event : events) {
-                               char out[300];
-                               const int n = Quillet::Utility::OnToken_FileName(
-                                   token.data(), static_cast<int>(token.size()), out, sizeof out,
-                                   &event.time);
-                               writing += std::string_view(out, static_cast<std::size_t>(n)) !=
-                                                  nothing
-                                              ? 1
-                                              : 0;
-                           }
-                           return writing;
-                       }));
+    HoldToTheExpansion(
+        info.effect, CountWriting(token, braced, [&](const std::string& nothing) {
+            int writing = 0;
+            for (const Quillet::LoggingEvent& event : events) {
+                char out[300];
+                const int n = Quillet::Utility::OnToken_FileName(
+                    token.data(), static_cast<int>(token.size()), out, sizeof out, &event.time);
+                writing += std::string_view(out, static_cast<std::size_t>(n)) != nothing ? 1 : 0;
+            }
+            return writing;
+        }));
 }
 
 // A user pattern replaces exactly the tokens that begin with its key, whatever the context.
