@@ -205,6 +205,17 @@ def shape_differential_seeds():
         yield fields(9, placement, first, second, third, script.encode("latin-1"))
 
 
+def check_differential_seeds():
+    # The name numbers run over the tables' names ("message" and "location" first); 99 is none.
+    tails = ["", ":", ":8", ":-6", ":e", ":05", ":$", "q:x", "X", ":X08", ":c", ":f2", ":-10",
+             ":user", ":-00000000008"]
+    for number in range(27):
+        for tail in tails[number % 3::3]:
+            yield fields(number, tail, "level", "app.db", 70000, 6700, 42, 1709611382, 7)
+    for token in ["levle", "thread:8", "seriesNo:", "threadq:x", "MDC:", "Msg", "ProcessName:x"]:
+        yield fields(99, token, "", "", 70001, 0, 0, 0, 0)
+
+
 def main():
     write("format", format_seeds())
     write("convert_standard", standard_seeds())
@@ -220,6 +231,7 @@ def main():
     write("bst_ini", ini_seeds())
     write("from_code_page", code_page_seeds())
     write("shape_differential", shape_differential_seeds())
+    write("check_differential", check_differential_seeds())
 
 
 if __name__ == "__main__":

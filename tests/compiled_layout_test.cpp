@@ -167,6 +167,8 @@ TEST_F(CompiledLayoutTest, CountsTheTokensThatWriteNothing) {
     EXPECT_EQ(6, layout.TokenCount());
     EXPECT_EQ(4, layout.UnknownTokenCount());
     EXPECT_EQ(0, CompiledLayout(kOddPatterns[1]).UnknownTokenCount());
+    // Known names whose format spec the value's conversion does not know.
+    EXPECT_EQ(2, CompiledLayout("{thread:8}{seriesNo:} {thread:x}").UnknownTokenCount());
 }
 
 // One object from many threads at once, each with its own context, each line equal to the

@@ -1,11 +1,20 @@
 // The pattern check names each token as the handlers of a kind read it, and says which ones
 // vanish (or, in file names, stay with their braces).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "pattern/date_part_tokens.h"
+#include "pattern/file_name_tokens.h"
+#include "pattern/layout_tokens.h"
+#include "pattern/standard_tokens.h"
+#include "quillet/levels.h"
+#include "quillet/pattern.h"
 #include "quillet/pattern_check.h"
+#include "quillet/thread_context.h"
+#include "support/sample_event.h"
 
 namespace {
 
@@ -111,6 +120,64 @@ TEST(PatternCheck, UserTokens) {
     EXPECT_EQ(enTokenFamily::UserKey, Check("{}", enPatternKind::User, "")[0].family);
 }
 
+// A format spec that the value's conversion does not know writes nothing, and the check says so;
+// a ":" anywhere in the tail carries the spec behind it, whatever stands before it.
+TEST(PatternCheck, FormatSpecsAsTheWritersReadThem) {
+    using F = enTokenFamily;
+    using T = enTokenTail;
+    ExpectAll(enPatternKind::Layout,
+              {{"thread:8", F::Event, N, T::FormatSpec, "thread", ":8"},
+               {"thread:-6", F::Event, N, T::FormatSpec, "thread", ":-6"},
+               {"thread:", F::Event, N, T::FormatSpec, "thread", ":"},
+               {"thread:e", F::Event, N, T::FormatSpec, "thread", ":e"},
+               {"seriesNo:05", F::Event, N, T::FormatSpec, "seriesNo", ":05"},
+               {"seriesNo:", F::Event, N, T::FormatSpec, "seriesNo", ":"},
+               {"seriesNo:$", F::Event, N, T::FormatSpec, "seriesNo", ":$"},
+               {"threadq:e", F::Event, N, T::FormatSpec, "thread", "q:e"},
+               {"threadq:x", F::Event, W, T::FormatSpec, "thread", "q:x"},
+               {"threadX", F::Event, W, T::DefaultText, "thread", "X"},
+               {"thread:c", F::Event, W, T::FormatSpec, "thread", ":c"},
+               {"seriesNo:f2", F::Event, W, T::FormatSpec, "seriesNo", ":f2"},
+               {"level:", F::Event, W, T::FormatSpec, "level", ":"},
+               {"levelq:-8", F::Event, W, T::FormatSpec, "level", "q:-8"},
+               {"logger:e", F::Event, W, T::FormatSpec, "logger", ":e"},
+               {"NDC:", F::Standard, W, T::FormatSpec, "NDC", ":"},
+               {"NDCx", F::Standard, W, T::DefaultText, "NDC", "x"}});
+}
+
+// The spec is named where the engine reads it, and a token that writes nothing says why.
+TEST(PatternCheck, SpecAndReason) {
+    struct Row {
+        const char* pattern;
+        const char* spec;
+        const char* about;  // a part of it
+    } rows[] = {
+        {"{threadq:x}", "x", "thread id"},
+        {"{level:-8}", "-8", "level's name"},
+        {"{thread:}", "", "conversion writes nothing"},
+        {"{thread:8}", "8", "conversion writes nothing"},
+        {"{level:-00000000008}", "", "cannot hold the tail"},
+        {"{MDC:}", "", "no map"},
+        {"{levle}", "", "no layout token"},
+        {"{message}", "", "the framework appends the message"},
+        {"{message:-40}", "", "the framework appends the message"},
+        {"{Msg}", "", "the framework appends the message"},
+        {"{location}", "", "no token writes the message or its location"},
+    };
+    for (const Row& row : rows) {
+        const std::vector<PatternTokenInfo> tokens = Check(row.pattern, enPatternKind::Layout);
+        ASSERT_EQ(1u, tokens.size()) << row.pattern;
+        const std::string pattern(row.pattern);
+        EXPECT_EQ(row.spec, pattern.substr(static_cast<std::size_t>(tokens[0].specStart),
+                                           static_cast<std::size_t>(tokens[0].specLength)))
+            << row.pattern;
+        EXPECT_NE(std::string::npos, std::string(tokens[0].about).find(row.about)) << row.pattern;
+    }
+    // Only a layout is the prefix of a line.
+    EXPECT_EQ(std::string::npos,
+              std::string(Check("{message}", enPatternKind::FileName)[0].about).find("framework"));
+}
+
 // Where the tokens lie, the one left open included, and a list shorter than the pattern's.
 TEST(PatternCheck, PositionsAndCapacity) {
     const char* pattern = "a{level}b}{a{b}c}{{x";
@@ -129,6 +196,112 @@ TEST(PatternCheck, PositionsAndCapacity) {
     EXPECT_EQ(3, Quillet::Utility::CheckPattern(pattern, enPatternKind::Layout, nullptr, one, 1));
     EXPECT_STREQ("level", one[0].name);
     EXPECT_EQ(0, Quillet::Utility::CheckPattern(nullptr, enPatternKind::Layout, nullptr, one, 1));
+}
+
+// Every name of every table (and names that are none) with tails of every shape, held to
+// what the handlers write: a token that the check says writes writes for some event and
+// context, and one that it says writes nothing (or comes back) does so for all of them.
+class PatternCheckSweep : public ::testing::Test {
+  protected:
+    PatternCheckSweep() {
+        quillet_test::FillSampleEvent(m_events[0]);
+        m_events[1].level = 70001;
+        m_events[1].threadId = 0;
+    }
+    ~PatternCheckSweep() override { ClearContext(); }
+
+    static void ClearContext() {
+        Quillet::ThreadContext::Map::Clear();
+        Quillet::ThreadContext::Stack::Clear();
+        Quillet::GlobalContext::Map::Clear();
+    }
+
+    // A value under every key that the token can name: every ending of it.
+    static void SetContext(std::string_view token) {
+        for (std::size_t i = 0; i <= token.size(); ++i) {
+            Quillet::ThreadContext::Map::Set(token.substr(i), "alice");
+            Quillet::GlobalContext::Map::Set(token.substr(i), "eu-west");
+        }
+        Quillet::ThreadContext::Stack::Push("req-7");
+    }
+
+    // What the handler of `kind` writes for "{token}" under each event and context.
+    std::vector<std::string> Expansions(enPatternKind kind, const std::string& token) {
+        std::vector<std::string> results;
+        const std::string pattern = "{" + token + "}";
+        for (bool set : {false, true}) {
+            ClearContext();
+            if (set) SetContext(token);
+            for (const Quillet::LoggingEvent& event : m_events) {
+                char out[300];
+                int n = 0;
+                if (kind == enPatternKind::Layout) {
+                    n = Quillet::PatternToString::Convert(
+                        pattern.c_str(), out, sizeof out,
+                        [&event](const char* t, int length, char* o, int room) {
+                            return Quillet::Utility::OnToken_Layout(t, length, o, room, event);
+                        });
+                } else {
+                    n = Quillet::Utility::OnToken_FileName(
+                        token.data(), static_cast<int>(token.size()), out, sizeof out, &event.time);
+                }
+                results.emplace_back(out, static_cast<std::size_t>(n));
+            }
+        }
+        ClearContext();
+        return results;
+    }
+
+    Quillet::LoggingEvent m_events[2];
+};
+
+TEST_F(PatternCheckSweep, CheckAgreesWithTheExpansion) {
+    std::vector<std::string> names = {"message", "location", "levle", "Level", "ProcessNam", "t"};
+    auto add = [&names](const auto& rows) {
+        for (const auto& row : rows)
+            names.emplace_back(row.name);
+    };
+    add(Quillet::Tokens::kStandardTokens);
+    add(Quillet::Tokens::kEventTokens);
+    add(Quillet::Tokens::kDatePartTokens);
+    add(Quillet::Tokens::kFractionTokens);
+    add(Quillet::Tokens::kFileNameTokens);
+    const char* const tails[] = {
+        "",    ":",    ":8",   ":-6", ":e",   ":05", ":$",           "q:x",
+        "q:e", "X",    "x",    ":x",  ":X08", ":d",  ":D3",          ":u",
+        ":U",  ":c",   ":C",   ":f",  ":f2",  ":F",  ":i",           ":s",
+        ":10", ":-10", ":+10", "0",   "1",    ":1",  ":user",        "::",
+        "$",   "{",    "d:",   " :d", ":%",   "~",   ":-0000000008", ":-00000000008"};
+    for (const std::string& name : names) {
+        for (const char* tail : tails) {
+            const std::string token = name + tail;
+            const std::string braced = "{" + token + "}";
+            for (const auto kind : {enPatternKind::Layout, enPatternKind::FileName}) {
+                const PatternTokenInfo info = Check(braced.c_str(), kind)[0];
+                const std::vector<std::string> written = Expansions(kind, token);
+                const std::string nothing = kind == enPatternKind::Layout ? "" : braced;
+                int writing = 0;
+                for (const std::string& text : written)
+                    writing += text != nothing ? 1 : 0;
+                if (info.effect == enTokenEffect::Writes) {
+                    EXPECT_GT(writing, 0)
+                        << braced << " is said to write, in kind " << static_cast<int>(kind);
+                } else {
+                    EXPECT_EQ(writing, 0)
+                        << braced << " is said to write nothing, in kind " << static_cast<int>(kind)
+                        << "; it wrote '" << written[0] << "'";
+                }
+            }
+            // A user pattern replaces exactly the tokens that begin with its key.
+            for (const char* key : {"", "MDC", "level", "name"}) {
+                const PatternTokenInfo info = Check(braced.c_str(), enPatternKind::User, key)[0];
+                const std::string text(
+                    Quillet::Utility::UserPatternConvert(braced.c_str(), key, "V").View());
+                EXPECT_EQ(info.effect == enTokenEffect::Writes ? "V" : braced, text)
+                    << braced << " with key " << key;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ class QUILLET_API CompiledLayout {
     // The kept copy of the pattern (the empty text for a null pattern).
     const char* Pattern() const noexcept;
 
-    // The number of tokens in the pattern, and how many of them no layout token knows:
-    // those write nothing on every line.
+    // The number of tokens in the pattern, and how many of them write nothing on every line
+    // (no layout token knows them, or their tail leaves their writer nothing to write).
     int TokenCount() const noexcept;
     int UnknownTokenCount() const noexcept;
 

@@ -21,15 +21,18 @@ enum class enTokenFamily {
 
 // What a token does in the expansion.
 enum class enTokenEffect {
-    Writes,          // writes its value (which may be empty, as an unset context value is)
-    WritesNothing,   // vanishes from every expansion: unknown, or unusable as written
+    Writes,          // writes for some event and context (its value, which may be empty, as
+                     // an unset context value is)
+    WritesNothing,   // writes nothing for every event and context: unknown, or unusable as
+                     // written
     KeptWithBraces,  // comes back as it stands: unknown in a file name, not the user's key
 };
 
 // What the characters behind the token's name are to its handler.
 enum class enTokenTail {
     None,         // the token is its name alone
-    FormatSpec,   // ":" and a format spec, applied to the value
+    FormatSpec,   // a ":" and the format spec behind it, applied to the value; characters
+                  // before the ":" are not looked at ({threadq:x} is {thread:x})
     DefaultText,  // characters without ":", which give the value's default text
     ContextKey,   // the key behind GlobalMap or MDC and one separator
     Ignored,      // characters the handler does not look at (ProcessIDx, tab:2, level:10)
@@ -46,9 +49,11 @@ struct PatternTokenInfo {
     enTokenEffect effect;
     enTokenTail tail;
     const char* name;   // the vocabulary's name that matched ("level", "yyyy"); "" when unknown
-    const char* about;  // what the token writes, in a few words
+    const char* about;  // what the token writes, in a few words; why, when it writes nothing
     int tailStart;      // offset and length of the characters behind the name
     int tailLength;
+    int specStart;   // offset and length of the format spec, for a FormatSpec tail (behind
+    int specLength;  // its ":", possibly empty); 0 and 0 otherwise
 };
 
 namespace Utility {
@@ -57,7 +62,8 @@ namespace Utility {
 // read them: fills at most `capacity` entries of `tokens` (which may be null when capacity is
 // 0) and returns the number of tokens in the pattern. `userKey` is the key of a user pattern
 // (a null key is the empty one, which every token begins with); other kinds ignore it.
-// Allocates nothing.
+// Whether a token writes is what the token's own writer writes over sample events and
+// contexts. Allocates nothing, except for those samples, once, on the first call.
 QUILLET_API int CheckPattern(const char* pattern, enPatternKind kind, const char* userKey,
                              PatternTokenInfo* tokens, int capacity);
 

@@ -1,10 +1,13 @@
 #include "pattern/pattern_check.h"
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
 #include "pattern/handler_families.h"
 #include "pattern/tail_template.h"
+#include "quillet/levels.h"
+#include "quillet/string.h"
 
 namespace Quillet::Tokens {
 
@@ -108,45 +111,163 @@ constexpr auto MakeFractionTexts() noexcept {
 constexpr auto kDatePartTexts = MakeDatePartTexts();
 constexpr auto kFractionTexts = MakeFractionTexts();
 
-// One row as the check reads it: its family, what its writer makes of a tail, what it writes.
+// The events and contexts over which the check asks a row's writer what it makes of a token.
+// Each value that a writer may find empty (the logger's name, the context values) is empty in
+// one sample and not in the other; the integer fields' conversions write alike for every
+// value, and a level's name is never empty. Made once, on first use.
+struct Sample {
+    LoggingEvent event;
+    ContextSample context;
+};
+
+const std::array<Sample, 2>& Samples() {
+    static const std::array<Sample, 2> samples = {
+        [] {
+            Sample s{};
+            s.event.loggerName = Brontal::Utility::String::StringView_Base<char>("app.db");
+            s.event.level = WARN;
+            s.event.threadId = 0x1A2C;
+            s.event.time = 1709611382;
+            s.event.milliseconds = 7;
+            s.event.seriesNo = 42;
+            s.context = {"req-7", "alice", "eu-west"};
+            return s;
+        }(),
+        [] {
+            Sample s{};
+            s.event.level = 70001;  // a level without a name
+            return s;
+        }(),
+    };
+    return samples;
+}
+
+// Room for the start of any value: the writers cut what does not fit, so a writer that writes
+// anything writes some of it here.
+constexpr int kProbeSize = 64;
+
+template <class Write>
+bool WritesForSomeSample(Write write) {
+    char out[kProbeSize];
+    for (const Sample& sample : Samples()) {
+        if (write(sample, out) > 0) return true;
+    }
+    return false;
+}
+
+// One row as the check reads it: its family, what its writer makes of a tail, what it writes,
+// and whether its writer writes anything with the given tail.
 struct RowMeaning {
     std::string_view name;
     enTokenFamily family;
     TailUse tail;
     const char* about;
+    bool writes;
 };
 
-RowMeaning MeaningOf(StandardFamily, int row) noexcept {
+RowMeaning MeaningOf(StandardFamily, int row, std::string_view tail) {
     const StandardToken& r = kStandardTokens[row];
-    return {r.name, enTokenFamily::Standard, r.tail, r.about};
+    const bool writes = WritesForSomeSample([&](const Sample& sample, char* out) {
+        return r.writeSample(sample.context, tail.data(), static_cast<int>(tail.size()), out,
+                             kProbeSize);
+    });
+    return {r.name, enTokenFamily::Standard, r.tail, r.about, writes};
 }
-RowMeaning MeaningOf(EventFamily, int row) noexcept {
+RowMeaning MeaningOf(EventFamily, int row, std::string_view tail) {
     const EventToken& r = kEventTokens[row];
-    return {r.name, enTokenFamily::Event, r.tail, r.about};
+    const bool writes = WritesForSomeSample([&](const Sample& sample, char* out) {
+        return r.write(tail.data(), static_cast<int>(tail.size()), out, kProbeSize, sample.event);
+    });
+    return {r.name, enTokenFamily::Event, r.tail, r.about, writes};
 }
-// The rows below match their whole name only: a tail never reaches them.
-RowMeaning MeaningOf(DatePartFamily, int row) noexcept {
+// The rows below match their whole name only: a tail never reaches them, and they write their
+// value (empty where the system cannot give it, as an unset context value is).
+RowMeaning MeaningOf(DatePartFamily, int row, std::string_view) {
     return {kDatePartTokens[row].name, enTokenFamily::DatePart, TailUse::Ignored,
-            kDatePartTexts.rows[row].text};
+            kDatePartTexts.rows[row].text, true};
 }
-RowMeaning MeaningOf(FractionFamily, int row) noexcept {
+RowMeaning MeaningOf(FractionFamily, int row, std::string_view) {
     return {kFractionTokens[row].name, enTokenFamily::Fraction, TailUse::Ignored,
-            kFractionTexts.rows[row].text};
+            kFractionTexts.rows[row].text, true};
 }
-RowMeaning MeaningOf(FileNameFamily, int row) noexcept {
+RowMeaning MeaningOf(FileNameFamily, int row, std::string_view) {
     const FileNameToken& r = kFileNameTokens[row];
-    return {r.name, enTokenFamily::FileName, TailUse::Ignored, r.about};
+    return {r.name, enTokenFamily::FileName, TailUse::Ignored, r.about, true};
 }
 
-PatternTokenInfo Unknown(int tokenLength, enTokenEffect effect) noexcept {
-    return {0,      tokenLength,
-            true,   enTokenFamily::Unknown,
-            effect, enTokenTail::None,
-            "",     "nothing that this kind of pattern knows",
-            0,      0};
+// Names that a layout does not have, because the framework writes them itself behind the
+// layout, which is the line's prefix: the event's message and where it was logged.
+constexpr std::string_view kAppendedByTheFramework[] = {"message", "msg", "location"};
+
+bool BeginsWithIgnoringCase(std::string_view text, std::string_view prefix) noexcept {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
+        if (c != prefix[i]) return false;
+    }
+    return true;
 }
 
-// The row as the token carries it: the tail behind the name and whether the token writes.
+const char* WhyUnknownInALayout(std::string_view token) noexcept {
+    for (std::string_view name : kAppendedByTheFramework) {
+        if (BeginsWithIgnoringCase(token, name)) {
+            return "a layout is the line's prefix, behind which the framework appends the "
+                   "message; no token writes the message or its location";
+        }
+    }
+    return "no layout token has this name";
+}
+
+PatternTokenInfo Unknown(int tokenLength, enTokenEffect effect, const char* why) noexcept {
+    return {0, tokenLength, true, enTokenFamily::Unknown, effect, enTokenTail::None, "", why, 0,
+            0, 0,           0};
+}
+
+// How the row's writer reads the tail, by the functions it reads it with.
+void ReadTail(TailUse use, std::string_view tail, PatternTokenInfo& info) noexcept {
+    const int tailLength = static_cast<int>(tail.size());
+    if (use == TailUse::Key) {
+        std::string_view key;
+        info.tail = ReadContextKey(tail.data(), tailLength, key) ? enTokenTail::ContextKey
+                                                                 : enTokenTail::Missing;
+        if (tailLength > 0) {  // the separator is no part of the key
+            ++info.tailStart;
+            --info.tailLength;
+        }
+        return;
+    }
+    if (tailLength == 0) return;
+    if (use == TailUse::Ignored) {
+        info.tail = enTokenTail::Ignored;
+        return;
+    }
+    const SpecReading reading = ReadSpecTail(tail.data(), tailLength);
+    if (!reading.usable) {
+        info.tail = enTokenTail::TooLong;
+    } else if (!reading.hasSpec) {
+        info.tail = enTokenTail::DefaultText;
+    } else {
+        info.tail = enTokenTail::FormatSpec;
+        info.specStart = info.tailStart + reading.specStart;
+        info.specLength = reading.specLength;
+    }
+}
+
+const char* WhyNothing(enTokenTail tail) noexcept {
+    switch (tail) {
+        case enTokenTail::Missing:
+            return "no map is asked";
+        case enTokenTail::TooLong:
+            return "the format template cannot hold the tail";
+        case enTokenTail::FormatSpec:
+            return "the value's conversion writes nothing for this spec";
+        default:
+            return "its writer writes nothing with this tail";
+    }
+}
+
+// The row as the token carries it: the tail behind the name, how the writer reads it, and
+// whether the writer writes anything with it.
 PatternTokenInfo Describe(const RowMeaning& row, std::string_view token) noexcept {
     const int tokenLength = static_cast<int>(token.size());
     const int nameLength = static_cast<int>(row.name.size());
@@ -154,40 +275,16 @@ PatternTokenInfo Describe(const RowMeaning& row, std::string_view token) noexcep
                           tokenLength,
                           true,
                           row.family,
-                          enTokenEffect::Writes,
+                          row.writes ? enTokenEffect::Writes : enTokenEffect::WritesNothing,
                           enTokenTail::None,
                           row.name.data(),  // the tables' names are literals, NUL-terminated
                           row.about,
                           nameLength,
-                          tokenLength - nameLength};
-    if (info.tailLength == 0) {
-        if (row.tail == TailUse::Key) {
-            info.tail = enTokenTail::Missing;
-            info.effect = enTokenEffect::WritesNothing;
-        }
-        return info;
-    }
-    switch (row.tail) {
-        case TailUse::Ignored:
-            info.tail = enTokenTail::Ignored;
-            break;
-        case TailUse::Key:
-            // One separator character, unexamined, then the key.
-            ++info.tailStart;
-            --info.tailLength;
-            info.tail = info.tailLength > 0 ? enTokenTail::ContextKey : enTokenTail::Missing;
-            if (info.tailLength == 0) info.effect = enTokenEffect::WritesNothing;
-            break;
-        case TailUse::Spec:
-            if (info.tailLength > SpecTemplate::kMaxTail) {
-                info.tail = enTokenTail::TooLong;
-                info.effect = enTokenEffect::WritesNothing;
-            } else {
-                info.tail = token[row.name.size()] == ':' ? enTokenTail::FormatSpec
-                                                          : enTokenTail::DefaultText;
-            }
-            break;
-    }
+                          tokenLength - nameLength,
+                          0,
+                          0};
+    ReadTail(row.tail, token.substr(row.name.size()), info);
+    if (!row.writes) info.about = WhyNothing(info.tail);
     return info;
 }
 
@@ -195,16 +292,18 @@ PatternTokenInfo Describe(const RowMeaning& row, std::string_view token) noexcep
 // hands the token on only to a later family's row that matches it too; none does today, so
 // the first row found is what the token is.
 template <class Families>
-bool DescribeRow(Families families, std::string_view token, PatternTokenInfo& info) noexcept {
+bool DescribeRow(Families families, std::string_view token, PatternTokenInfo& info) {
     return UseMatchingRow(families, token, [&](auto family, int row, bool) {
-        info = Describe(MeaningOf(family, row), token);
+        const std::string_view name = decltype(family)::kRows[row].name;
+        info = Describe(MeaningOf(family, row, token.substr(name.size())), token);
     });
 }
 
 PatternTokenInfo ClassifyLayoutToken(std::string_view token) noexcept {
     PatternTokenInfo info{};
     if (DescribeRow(LayoutFamilies{}, token, info)) return info;
-    return Unknown(static_cast<int>(token.size()), enTokenEffect::WritesNothing);
+    return Unknown(static_cast<int>(token.size()), enTokenEffect::WritesNothing,
+                   WhyUnknownInALayout(token));
 }
 
 // A standard token that writes nothing goes on to the file-name and date tokens, and without
@@ -212,7 +311,8 @@ PatternTokenInfo ClassifyLayoutToken(std::string_view token) noexcept {
 PatternTokenInfo ClassifyFileNameToken(std::string_view token) noexcept {
     PatternTokenInfo info{};
     if (!DescribeRow(FileNameFamilies{}, token, info)) {
-        return Unknown(static_cast<int>(token.size()), enTokenEffect::KeptWithBraces);
+        return Unknown(static_cast<int>(token.size()), enTokenEffect::KeptWithBraces,
+                       "no file-name token has this name");
     }
     if (info.effect == enTokenEffect::WritesNothing) info.effect = enTokenEffect::KeptWithBraces;
     return info;
@@ -222,7 +322,7 @@ PatternTokenInfo ClassifyUserToken(std::string_view token, const char* key,
                                    int keyLength) noexcept {
     const int length = static_cast<int>(token.size());
     if (length < keyLength || std::memcmp(token.data(), key, static_cast<std::size_t>(keyLength))) {
-        return Unknown(length, enTokenEffect::KeptWithBraces);
+        return Unknown(length, enTokenEffect::KeptWithBraces, "it does not begin with the key");
     }
     return {0,
             length,
@@ -233,7 +333,9 @@ PatternTokenInfo ClassifyUserToken(std::string_view token, const char* key,
             key,
             "the user's value",
             keyLength,
-            length - keyLength};
+            length - keyLength,
+            0,
+            0};
 }
 
 }  // namespace
@@ -249,7 +351,7 @@ PatternTokenInfo ClassifyToken(const char* token, int tokenLength, enPatternKind
         case enPatternKind::User:
             return ClassifyUserToken(text, key, keyLength);
     }
-    return Unknown(tokenLength, enTokenEffect::WritesNothing);
+    return Unknown(tokenLength, enTokenEffect::WritesNothing, "no token of this kind");
 }
 
 }  // namespace Quillet::Tokens
@@ -271,6 +373,7 @@ int CheckPattern(const char* pattern, enPatternKind kind, const char* userKey,
             info.start = span.start;
             info.closed = span.closed;
             info.tailStart += span.start;
+            if (info.tail == enTokenTail::FormatSpec) info.specStart += span.start;
             tokens[count] = info;
         }
         ++count;

@@ -12,11 +12,24 @@ namespace Quillet::Tokens {
 // A standard token's writer gets the tail behind the name and the handler's buffer.
 using StandardWriter = int (*)(const char* tail, int tailLength, char* out, int outRemaining);
 
+// Context values given in place of the calling thread's: every map key finds the one value.
+struct ContextSample {
+    std::string_view stackTop;
+    std::string_view threadValue;
+    std::string_view globalValue;
+};
+
+// The same writer over a sample context, by which the pattern check asks the row itself what
+// it makes of a token.
+using StandardSampleWriter = int (*)(const ContextSample& context, const char* tail, int tailLength,
+                                     char* out, int outRemaining);
+
 struct StandardToken {
     std::string_view name;
     Match match;
     TailUse tail;
     StandardWriter write;
+    StandardSampleWriter writeSample;
     const char* about;  // what the token writes, for the pattern check
 };
 
@@ -26,15 +39,31 @@ int WriteThreadValue(const char* tail, int tailLength, char* out, int outRemaini
 int WriteStackTop(const char* tail, int tailLength, char* out, int outRemaining);
 int WriteTab(const char* tail, int tailLength, char* out, int outRemaining);
 
+int WriteGlobalSample(const ContextSample& context, const char* tail, int tailLength, char* out,
+                      int outRemaining);
+int WriteThreadSample(const ContextSample& context, const char* tail, int tailLength, char* out,
+                      int outRemaining);
+int WriteStackTopSample(const ContextSample& context, const char* tail, int tailLength, char* out,
+                        int outRemaining);
+
+// A writer that reads no context is its own sample writer.
+template <StandardWriter kWrite>
+int WriteWithoutContext(const ContextSample&, const char* tail, int tailLength, char* out,
+                        int outRemaining) {
+    return kWrite(tail, tailLength, out, outRemaining);
+}
+
 inline constexpr StandardToken kStandardTokens[] = {
-    {"ProcessID", Match::Leading, TailUse::Ignored, WriteProcessId, "the process id"},
-    {"GlobalMap", Match::Leading, TailUse::Key, WriteGlobalValue,
+    {"ProcessID", Match::Leading, TailUse::Ignored, WriteProcessId,
+     WriteWithoutContext<WriteProcessId>, "the process id"},
+    {"GlobalMap", Match::Leading, TailUse::Key, WriteGlobalValue, WriteGlobalSample,
      "the process-wide context value under the key"},
-    {"MDC", Match::Leading, TailUse::Key, WriteThreadValue,
+    {"MDC", Match::Leading, TailUse::Key, WriteThreadValue, WriteThreadSample,
      "the calling thread's context value under the key"},
-    {"NDC", Match::Leading, TailUse::Spec, WriteStackTop,
+    {"NDC", Match::Leading, TailUse::Spec, WriteStackTop, WriteStackTopSample,
      "the top of the calling thread's diagnostic stack"},
-    {"tab", Match::Leading, TailUse::Ignored, WriteTab, "a tab character"},
+    {"tab", Match::Leading, TailUse::Ignored, WriteTab, WriteWithoutContext<WriteTab>,
+     "a tab character"},
 };
 
 struct StandardFamily {

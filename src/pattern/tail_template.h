@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "format/template_group.h"
+
 namespace Quillet::Tokens {
 
 // The format template "{$" + token tail + "}" through which a token hands its format spec to
@@ -33,5 +35,26 @@ class SpecTemplate {
     char m_text[kSize] = {};
     bool m_usable = false;
 };
+
+// How the engine reads the template of a tail: a "$" opens it, so the format spec is what
+// follows the tail's first ":" ({$q:x} has the spec "x"); without a ":" there is none, and
+// the value's default text is written.
+struct SpecReading {
+    bool usable;  // false when the template cannot hold the tail
+    bool hasSpec;
+    int specStart;   // in the tail
+    int specLength;  // up to the template's "}"
+};
+
+inline SpecReading ReadSpecTail(const char* tail, int tailLength) noexcept {
+    const SpecTemplate spec(tail, tailLength);
+    if (!spec.IsUsable()) return {false, false, 0, 0};
+    int counter = -1;
+    const detail::TemplateGroup group = detail::ReadGroup(spec.Text() + 1, counter);
+    if (group.spec == nullptr) return {true, false, 0, 0};
+    const int start = static_cast<int>(group.spec - spec.Text()) - 2;  // behind "{$"
+    const int length = static_cast<int>(detail::FindGroupEnd(group.spec) - group.spec);
+    return {true, true, start, length};
+}
 
 }  // namespace Quillet::Tokens
