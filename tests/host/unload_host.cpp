@@ -1,12 +1,12 @@
 // A host that loads the library with dlopen, has threads write their context, and unloads it
-// while they live, 20 times over; then, with every such thread ended and the last handle
-// closed, the library must be gone from the process's mappings, and a fork must find none of
-// its fork handlers left behind.
+// while they live, 20 times over; then once more through a plug-in built from the public
+// headers. With every such thread ended and the last handle closed, neither the library nor
+// the plug-in may be left in the process's mappings, and a fork must find none of the
+// library's fork handlers left behind.
 //
-//     unload_host LIBRARY
+//     unload_host LIBRARY PLUGIN
 //
-// Exits with 0 when every round ran, nothing of the library is left mapped and the fork went
-// well.
+// Exits with 0 when every round ran, nothing is left mapped and the fork went well.
 #include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -60,6 +61,27 @@ std::string UnversionedName(const std::string& path) {
     return suffix == std::string::npos ? name : name.substr(0, suffix + 3);
 }
 
+// A worker uses the C++ interface through the plug-in, the host closes the plug-in (and with
+// it the last handle on the library), then the worker returns.
+bool RunPluginRound(const char* path) {
+    DlopenedLibrary plugin(path);
+    const auto use = reinterpret_cast<int (*)()>(plugin.Symbol("UsePublicInterface"));
+    if (use == nullptr) return false;
+    quillet_host_test::RoundGate gate;
+    int used = -1;
+    std::thread worker([&] {
+        used = use();
+        gate.ReportWritten();
+        gate.AwaitUnloaded();
+    });
+    gate.AwaitWritten(1);
+    plugin.Close();
+    gate.ReportUnloaded();
+    worker.join();
+    if (used <= 0) std::fprintf(stderr, "the plug-in's use of the library failed\n");
+    return used > 0;
+}
+
 // A fork runs the handlers that pthread_atfork registered, in the parent and in the child.
 bool ForkEndsCleanly() {
     const pid_t child = ::fork();
@@ -72,8 +94,9 @@ bool ForkEndsCleanly() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
+    if (argc != 3) return 2;
     if (!quillet_host_test::RunUnloadRounds<DlopenedLibrary>(argv[1])) return 1;
-    if (MappingsOf(UnversionedName(argv[1])) != 0) return 1;
+    if (!RunPluginRound(argv[2])) return 1;
+    if (MappingsOf(UnversionedName(argv[1])) + MappingsOf(UnversionedName(argv[2])) != 0) return 1;
     return ForkEndsCleanly() ? 0 : 1;
 }
