@@ -98,8 +98,8 @@ ThreadExitHandler* TakeHandlers(ThreadRecord& record) noexcept {
 }
 
 // The key's destructor, on the ending thread. The handlers run under the lock, so that an
-// unload step waits for them rather than let the library go while they run; one that
-// the unload step ran already left the record unlisted.
+// unload step waits for them rather than let the library go while they run (a handler must
+// therefore not wait for another thread); one that the unload step ran left no record.
 void RunHandlersOfEndingThread(void*) noexcept {
     const HeldExits held;
     if (tRecord.listed) RunThreadExitHandlers(TakeHandlers(tRecord));
