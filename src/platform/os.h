@@ -39,6 +39,12 @@ ULong ThreadId() noexcept;
 // storage. Returns false (and will not run it) when no record of it could be kept.
 bool AtThreadExit(void (*cleanup)(void*), void* data) noexcept;
 
+// The unload step's part: runs, on the calling thread, the cleanups that threads still alive
+// registered, and unregisters the hook from the system, so that no thread ending later calls
+// into the library once it is gone. A cleanup may therefore run on another thread than its
+// own. Later registrations fail.
+void ReleaseThreadExits() noexcept;
+
 // Runs `prepare` in the forking thread just before a fork, `parent` in the parent and `child`
 // in the child just after it (any of them may be null), so that state that another thread
 // held at the fork is usable in the child. Windows has no fork: nothing is kept there.

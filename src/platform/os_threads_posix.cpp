@@ -41,32 +41,122 @@ namespace {
 using detail::RunThreadExitHandlers;
 using detail::ThreadExitHandler;
 
-pthread_key_t CreateThreadExitKey() noexcept {
-    pthread_key_t created{};
-    ::pthread_key_create(&created, RunThreadExitHandlers);
-    return created;
+// A thread's exit handlers, in a record of the thread's own, listed among those of every
+// thread that has some, so that the unload step can run the handlers of threads still alive.
+// Plain data: nothing of it is destroyed at thread exit.
+struct ThreadRecord {
+    ThreadExitHandler* first;
+    ThreadRecord* previous;
+    ThreadRecord* next;
+    bool listed;
+};
+constinit thread_local ThreadRecord tRecord{};
+
+// The hook with the system: a thread-specific key whose destructor runs the ending thread's
+// handlers, and the list of records, behind a lock that registration, thread exit and the
+// unload step take. The lock is recursive, since a handler may register another one.
+struct ThreadExits {
+    pthread_mutex_t lock;
+    pthread_key_t key;
+    bool keyMade;
+    bool released;  // by the unload step: nothing more is registered
+    ThreadRecord* listed;
+};
+constinit ThreadExits gExits{};
+
+class HeldExits {
+  public:
+    HeldExits() noexcept { ::pthread_mutex_lock(&gExits.lock); }
+    ~HeldExits() { ::pthread_mutex_unlock(&gExits.lock); }
+    HeldExits(const HeldExits&) = delete;
+    HeldExits& operator=(const HeldExits&) = delete;
+};
+
+void MakeRecursiveLock(pthread_mutex_t& lock) noexcept {
+    pthread_mutexattr_t recursive;
+    ::pthread_mutexattr_init(&recursive);
+    ::pthread_mutexattr_settype(&recursive, PTHREAD_MUTEX_RECURSIVE);
+    ::pthread_mutex_init(&lock, &recursive);
+    ::pthread_mutexattr_destroy(&recursive);
+}
+
+void List(ThreadRecord& record) noexcept {
+    record.previous = nullptr;
+    record.next = gExits.listed;
+    if (record.next != nullptr) record.next->previous = &record;
+    gExits.listed = &record;
+    record.listed = true;
+}
+
+// Takes the record off the list, and its handlers from it.
+ThreadExitHandler* TakeHandlers(ThreadRecord& record) noexcept {
+    (record.previous != nullptr ? record.previous->next : gExits.listed) = record.next;
+    if (record.next != nullptr) record.next->previous = record.previous;
+    ThreadExitHandler* first = record.first;
+    record = ThreadRecord{};
+    return first;
+}
+
+// The key's destructor, on the ending thread. The handlers run under the lock, so that an
+// unload step waits for them rather than let the library go while they run (a handler must
+// therefore not wait for another thread); one that the unload step ran left no record.
+void RunHandlersOfEndingThread(void*) noexcept {
+    const HeldExits held;
+    if (tRecord.listed) RunThreadExitHandlers(TakeHandlers(tRecord));
+}
+
+// Only the forking thread goes on in the child: the records of the others lie in room that
+// the child's threads may take over, so they are forgotten with the handlers they hold.
+void HoldExitsBeforeFork() {
+    ::pthread_mutex_lock(&gExits.lock);
+}
+void ReleaseExitsInParent() {
+    ::pthread_mutex_unlock(&gExits.lock);
+}
+void KeepOnlyThisThreadInChild() {
+    MakeRecursiveLock(gExits.lock);
+    gExits.listed = nullptr;
+    if (tRecord.listed) List(tRecord);
 }
 
 // Made while the library loads, not on first use: a fork taken while another thread was
 // halfway through a first-use initialisation leaves the child waiting for it for ever.
-const pthread_key_t gThreadExitKey = CreateThreadExitKey();
-
-pthread_key_t ThreadExitKey() noexcept {
-    return gThreadExitKey;
+bool MakeThreadExits() noexcept {
+    MakeRecursiveLock(gExits.lock);
+    gExits.keyMade = ::pthread_key_create(&gExits.key, RunHandlersOfEndingThread) == 0;
+    return AtFork(HoldExitsBeforeFork, ReleaseExitsInParent, KeepOnlyThisThreadInChild);
 }
+
+[[maybe_unused]] const bool gThreadExitsMade = MakeThreadExits();
 
 }  // namespace
 
 bool AtThreadExit(void (*cleanup)(void*), void* data) noexcept {
-    const pthread_key_t key = ThreadExitKey();
-    auto* first = static_cast<ThreadExitHandler*>(::pthread_getspecific(key));
-    auto* handler = new (std::nothrow) ThreadExitHandler{cleanup, data, first};
+    const HeldExits held;
+    if (!gExits.keyMade || gExits.released) return false;
+    ThreadRecord& record = tRecord;
+    auto* handler = new (std::nothrow) ThreadExitHandler{cleanup, data, record.first};
     if (handler == nullptr) return false;
-    if (::pthread_setspecific(key, handler) != 0) {
-        delete handler;
-        return false;
+    // The key's value is what makes the system call the destructor: set again for a handler
+    // registered while the thread's exit runs the others.
+    if (!record.listed) {
+        if (::pthread_setspecific(gExits.key, &record) != 0) {
+            delete handler;
+            return false;
+        }
+        List(record);
     }
+    record.first = handler;
     return true;
+}
+
+void ReleaseThreadExits() noexcept {
+    const HeldExits held;
+    if (gExits.released) return;
+    gExits.released = true;
+    if (gExits.keyMade) ::pthread_key_delete(gExits.key);
+    while (gExits.listed != nullptr)
+        RunThreadExitHandlers(TakeHandlers(*gExits.listed));
 }
 
 bool AtFork(void (*prepare)(), void (*parent)(), void (*child)()) noexcept {

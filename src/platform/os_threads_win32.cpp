@@ -32,9 +32,13 @@ DWORD ThreadExitSlot() noexcept {
     return slot;
 }
 
+// Set by the unload step, which freed the slot: nothing more is registered.
+bool gThreadExitsReleased = false;
+
 }  // namespace
 
 bool AtThreadExit(void (*cleanup)(void*), void* data) noexcept {
+    if (gThreadExitsReleased) return false;
     const DWORD slot = ThreadExitSlot();
     if (slot == FLS_OUT_OF_INDEXES) return false;
     auto* first = static_cast<ThreadExitHandler*>(FlsGetValue(slot));
@@ -45,6 +49,15 @@ bool AtThreadExit(void (*cleanup)(void*), void* data) noexcept {
         return false;
     }
     return true;
+}
+
+// Freeing the slot calls its callback, on this thread, for every thread that holds a value in
+// it: the handlers of the threads still alive run here, and none is left to run later.
+void ReleaseThreadExits() noexcept {
+    if (gThreadExitsReleased) return;
+    gThreadExitsReleased = true;
+    const DWORD slot = ThreadExitSlot();
+    if (slot != FLS_OUT_OF_INDEXES) FlsFree(slot);
 }
 
 bool AtFork(void (*)(), void (*)(), void (*)()) noexcept {

@@ -1,5 +1,6 @@
 // Load and unload hooks of the POSIX shared library, and the version block it carries.
 
+#include "platform/os.h"
 #include "quillet/types.h"
 #include "quillet/version.h"
 #include "startup/file_version_info.h"
@@ -48,6 +49,7 @@ struct LoaderNotifications {
             Detach();
         } catch (...) {
         }
+        os::ReleaseThreadExits();
     }
 };
 

@@ -4,9 +4,10 @@
 #define NOMINMAX
 #include <windows.h>
 
+#include "platform/os.h"
 #include "startup/module.h"
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
     // Nothing may unwind into the loader, and the loader is never told of a failure.
     try {
         if (reason == DLL_PROCESS_ATTACH) {
@@ -16,5 +17,8 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
         }
     } catch (...) {
     }
+    // At FreeLibrary the threads still alive outlive the DLL. At process exit (reserved set)
+    // the system has ended them already, perhaps halfway through a change of their state.
+    if (reason == DLL_PROCESS_DETACH && reserved == nullptr) Quillet::os::ReleaseThreadExits();
     return TRUE;
 }
