@@ -1,6 +1,7 @@
 // Process and threads on POSIX: process and thread ids, hooks run at thread exit and at fork.
 
 #include <pthread.h>
+#include <semaphore.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -9,6 +10,10 @@
 
 #include "platform/os.h"
 #include "platform/thread_exit_handlers.h"
+
+// The C++ runtime's registration of exit handlers; a null library handle ties one to no
+// library, so that only the process's exit runs it.
+extern "C" int __cxa_atexit(void (*handler)(void*), void* argument, void* library);
 
 namespace Quillet::os {
 
@@ -131,9 +136,41 @@ bool MakeThreadExits() noexcept {
 
 }  // namespace
 
+namespace {
+
+// Posted at the process's exit and never at dlclose: an exit handler registered without a
+// library's handle runs only at exit. It is the C library's own sem_post on a semaphore of the
+// heap, left allocated, as the handler outlives this library when it is unloaded. Registered
+// with the first exit handler, after the C library's start registered the loader's own exit
+// step, so that exit posts it before the loader runs this library's destructors.
+sem_t* gExitSeen = nullptr;
+
+bool WatchForProcessExit() noexcept {
+    if (gExitSeen != nullptr) return true;
+    auto* seen = new (std::nothrow) sem_t;
+    if (seen == nullptr || ::sem_init(seen, 0, 0) != 0) return false;
+    // Through void(*)(): the one function type that converts to any other without a warning.
+    auto post = reinterpret_cast<void (*)(void*)>(reinterpret_cast<void (*)()>(&::sem_post));
+    if (__cxa_atexit(post, seen, nullptr) != 0) {
+        ::sem_destroy(seen);
+        delete seen;
+        return false;
+    }
+    gExitSeen = seen;
+    return true;
+}
+
+bool ProcessIsExiting() noexcept {
+    int posts = 0;
+    return gExitSeen != nullptr && ::sem_getvalue(gExitSeen, &posts) == 0 && posts > 0;
+}
+
+}  // namespace
+
 bool AtThreadExit(void (*cleanup)(void*), void* data) noexcept {
     const HeldExits held;
-    if (!gExits.keyMade || gExits.released) return false;
+    // Without the watch, the unload step could not leave the contexts of a process that exits.
+    if (!gExits.keyMade || gExits.released || !WatchForProcessExit()) return false;
     ThreadRecord& record = tRecord;
     auto* handler = new (std::nothrow) ThreadExitHandler{cleanup, data, record.first};
     if (handler == nullptr) return false;
@@ -150,7 +187,10 @@ bool AtThreadExit(void (*cleanup)(void*), void* data) noexcept {
     return true;
 }
 
+// At exit nothing is released: the threads still alive may use their contexts until the
+// process ends, and the library stays mapped until then.
 void ReleaseThreadExits() noexcept {
+    if (ProcessIsExiting()) return;
     const HeldExits held;
     if (gExits.released) return;
     gExits.released = true;
