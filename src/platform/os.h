@@ -66,11 +66,12 @@ ULong LastError() noexcept;
 int ErrorText(ULong code, char* out, int size) noexcept;
 
 // Creates or truncates the file for reading and writing without line-end translation, shared
-// for reading only: while it stays open, other openers may read it but not write it. The lock
-// is taken before the file is truncated. A symbolic link (on Windows any reparse point) in the
-// path's last place is not followed: the open fails, and the link's target is left alone. A
-// new file is readable by all and writable by its owner (0644, less the umask on POSIX).
-// Returns null on failure.
+// for reading only: while it stays open, other openers may read it but not write it. Only a
+// regular file that has no other name is used: a FIFO, a device, a directory, a file with
+// another hard link, and a symbolic link (on Windows any reparse point) in the path's last
+// place are refused and left as they are, and no open of them blocks. The checks and the lock
+// come before the truncation. A new file is readable by all and writable by its owner (0644,
+// less the umask on POSIX). Returns null on failure.
 std::FILE* OpenDenyWrite(const char* path) noexcept;
 
 // Reads the whole file at `path` into `out` when it is a regular file (or a link to one) of at

@@ -16,17 +16,28 @@
 
 namespace Quillet::os {
 
+namespace {
+
+// Makes the opened file ready for the log: a regular file with its one name, locked, then cut.
+bool PrepareOpened(int fd) noexcept {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) return false;
+    // Once it is known to be a regular file, writes may block as usual.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
+    // The lock comes before the cut: a file that another writer holds must not be truncated.
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::ftruncate(fd, 0) == 0;
+}
+
+}  // namespace
+
 std::FILE* OpenDenyWrite(const char* path) noexcept {
     if (!path) return nullptr;
     // The name is predictable: a link planted there must not lead the open (and the
-    // truncation) to another file.
-    int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // truncation) to another file, and a FIFO or a device must not hold the open up.
+    int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) return nullptr;
-    // The lock comes first: a file that another writer holds must not be truncated. Only a
-    // regular file has a length to cut; a device such as /dev/full refuses ftruncate.
-    struct stat status {};
-    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (regular && ::ftruncate(fd, 0) != 0)) {
+    if (!PrepareOpened(fd)) {
         ::close(fd);
         return nullptr;
     }

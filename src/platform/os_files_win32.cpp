@@ -14,10 +14,13 @@ namespace Quillet::os {
 
 namespace {
 
-bool IsReparsePoint(HANDLE file) noexcept {
+// Makes the opened file ready for the log: a file on a disk with its one name and no reparse
+// point, then cut.
+bool PrepareOpened(HANDLE file) noexcept {
     BY_HANDLE_FILE_INFORMATION information{};
-    return !GetFileInformationByHandle(file, &information) ||
-           (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
+           (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+           information.nNumberOfLinks == 1 && SetEndOfFile(file);
 }
 
 }  // namespace
@@ -28,13 +31,13 @@ std::FILE* OpenDenyWrite(const char* path) noexcept {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
         return nullptr;
     // The link itself is opened, not what it points to, so that a planted one is seen and
-    // refused. The share check comes before the truncation: a file another writer holds is
-    // left intact.
+    // refused. The share check and the look at the handle come before the truncation: a file
+    // another writer holds, or another name of, is left intact.
     HANDLE file =
         CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
-    if (IsReparsePoint(file) || (GetFileType(file) == FILE_TYPE_DISK && !SetEndOfFile(file))) {
+    if (!PrepareOpened(file)) {
         CloseHandle(file);
         return nullptr;
     }

@@ -2,10 +2,10 @@
 // writes one line into the diagnostic log, and reports what start-up decided into
 // "host-report.txt" in its current directory.
 //
-//     host [exit-while-writing]
+//     host [exit-while-writing | many-lines]
 //
 // With "exit-while-writing" it starts threads that write lines without end and exits while
-// they do.
+// they do. With "many-lines" it writes more lines than a pipe holds before it reports.
 #include <quillet/file_name.h>
 #include <quillet/levels.h>
 #include <quillet/log_log.h>
@@ -38,8 +38,11 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "exit-while-writing") ExitWhileWriting();
-    Quillet::LogLog::Write(Quillet::ERROR, "host line {$}", 1);
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "exit-while-writing") ExitWhileWriting();
+    const int lines = mode == "many-lines" ? 5000 : 1;
+    for (int line = 1; line <= lines; ++line)
+        Quillet::LogLog::Write(Quillet::ERROR, "host line {$}", line);
     std::ofstream report("host-report.txt", std::ios::binary);
     report << "IsLogOn=" << Quillet::Utility::IsLogOn()
            << "\nIsEnable=" << Quillet::LogLog::IsEnable() << "\n";
