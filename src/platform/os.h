@@ -65,14 +65,24 @@ ULong LastError() noexcept;
 // Returns the characters stored, 0 when the code has no text or the text does not fit.
 int ErrorText(ULong code, char* out, int size) noexcept;
 
-// Creates or truncates the file for reading and writing without line-end translation, shared
-// for reading only: while it stays open, other openers may read it but not write it. Only a
+// What OpenDenyWrite does with a file already at the path.
+enum class ExistingFile {
+    Truncated,
+    // Kept, the new bytes written at its end, when it was last written since this process
+    // started (by an earlier open in this process); truncated when it is older, as a file left
+    // by an earlier process is. Kept too when the process's start cannot be read.
+    KeptWhenWrittenSinceStart,
+};
+
+// Creates or opens the file for reading and writing without line-end translation, shared for
+// reading only: while it stays open, other openers may read it but not write it. Only a
 // regular file that has no other name is used: a FIFO, a device, a directory, a file with
 // another hard link, and a symbolic link (on Windows any reparse point) in the path's last
 // place are refused and left as they are, and no open of them blocks. The checks and the lock
 // come before the truncation. A new file is readable by all and writable by its owner (0644,
 // less the umask on POSIX). Returns null on failure.
-std::FILE* OpenDenyWrite(const char* path) noexcept;
+std::FILE* OpenDenyWrite(const char* path,
+                         ExistingFile existing = ExistingFile::Truncated) noexcept;
 
 // Reads the whole file at `path` into `out` when it is a regular file (or a link to one) of at
 // most `maxSize` bytes. Anything else (a FIFO, a device, a directory, a larger file, one that

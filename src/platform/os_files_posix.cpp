@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 #include "platform/os.h"
@@ -18,26 +21,82 @@ namespace Quillet::os {
 
 namespace {
 
-// Makes the opened file ready for the log: a regular file with its one name, locked, then cut.
-bool PrepareOpened(int fd) noexcept {
+constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+// File times come from a coarse clock that may lag the precise one by a tick; the margin
+// keeps a file that this process wrote at its very start from reading as older.
+constexpr std::int64_t kStartMargin = kNanosecondsPerSecond / 10;
+
+std::int64_t Nanoseconds(const timespec& time) noexcept {
+    return std::int64_t{time.tv_sec} * kNanosecondsPerSecond + time.tv_nsec;
+}
+
+// The clock ticks since boot at which this process started: the 22nd field of
+// /proc/self/stat, counted behind the command name's closing parenthesis (the name may hold
+// blanks and parentheses itself). 0 when it cannot be read.
+unsigned long long StartTicksSinceBoot() noexcept {
+    const int fd = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[1024];
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0) return 0;
+    text[got] = '\0';
+    const char* at = std::strrchr(text, ')');
+    if (at == nullptr) return 0;
+    constexpr int kFieldsBeforeStart = 20;  // fields 3 to 21
+    for (int field = 0; field < kFieldsBeforeStart && at != nullptr; ++field)
+        at = std::strchr(at + 1, ' ');
+    return at != nullptr ? std::strtoull(at + 1, nullptr, 10) : 0;
+}
+
+// When this process started, in nanoseconds on the clock that stamps files (its age on the
+// boot clock, taken from now); false when the system does not tell.
+bool ProcessStart(std::int64_t& start) noexcept {
+    const unsigned long long ticks = StartTicksSinceBoot();
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    timespec sinceBoot{}, now{};
+    if (ticks == 0 || ticksPerSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &sinceBoot) != 0 ||
+        ::clock_gettime(CLOCK_REALTIME, &now) != 0) {
+        return false;
+    }
+    const std::int64_t startSinceBoot =
+        static_cast<std::int64_t>(ticks / static_cast<unsigned long long>(ticksPerSecond)) *
+            kNanosecondsPerSecond +
+        static_cast<std::int64_t>(ticks % static_cast<unsigned long long>(ticksPerSecond)) *
+            kNanosecondsPerSecond / ticksPerSecond;
+    start = Nanoseconds(now) - (Nanoseconds(sinceBoot) - startSinceBoot);
+    return true;
+}
+
+bool WrittenSinceStart(const struct stat& status) noexcept {
+    std::int64_t start = 0;
+    return !ProcessStart(start) || Nanoseconds(status.st_mtim) >= start - kStartMargin;
+}
+
+// Makes the opened file ready for the log: a regular file with its one name, locked, then cut
+// or wound to its end.
+bool PrepareOpened(int fd, ExistingFile existing) noexcept {
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) return false;
     // Once it is known to be a regular file, writes may block as usual.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
     // The lock comes before the cut: a file that another writer holds must not be truncated.
-    return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::ftruncate(fd, 0) == 0;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+    if (existing == ExistingFile::KeptWhenWrittenSinceStart && WrittenSinceStart(status))
+        return ::lseek(fd, 0, SEEK_END) >= 0;
+    return ::ftruncate(fd, 0) == 0;
 }
 
 }  // namespace
 
-std::FILE* OpenDenyWrite(const char* path) noexcept {
+std::FILE* OpenDenyWrite(const char* path, ExistingFile existing) noexcept {
     if (!path) return nullptr;
     // The name is predictable: a link planted there must not lead the open (and the
     // truncation) to another file, and a FIFO or a device must not hold the open up.
     int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) return nullptr;
-    if (!PrepareOpened(fd)) {
+    if (!PrepareOpened(fd, existing)) {
         ::close(fd);
         return nullptr;
     }

@@ -14,18 +14,37 @@ namespace Quillet::os {
 
 namespace {
 
+std::uint64_t Ticks(const FILETIME& time) noexcept {
+    return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+}
+
+// A file time counts in 100 ns; the margin keeps a file written at the process's very start
+// from reading as older than the process.
+constexpr std::uint64_t kStartMargin = 1000000;  // 100 ms
+
+bool WrittenSinceStart(const BY_HANDLE_FILE_INFORMATION& information) noexcept {
+    FILETIME creation{}, exit{}, kernel{}, user{};
+    if (!GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user)) return true;
+    return Ticks(information.ftLastWriteTime) + kStartMargin >= Ticks(creation);
+}
+
 // Makes the opened file ready for the log: a file on a disk with its one name and no reparse
-// point, then cut.
-bool PrepareOpened(HANDLE file) noexcept {
+// point, then cut or wound to its end.
+bool PrepareOpened(HANDLE file, ExistingFile existing) noexcept {
     BY_HANDLE_FILE_INFORMATION information{};
-    return GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &information) &&
-           (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
-           information.nNumberOfLinks == 1 && SetEndOfFile(file);
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
+        information.nNumberOfLinks != 1) {
+        return false;
+    }
+    if (existing == ExistingFile::KeptWhenWrittenSinceStart && WrittenSinceStart(information))
+        return SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_END) != 0;
+    return SetEndOfFile(file) != 0;
 }
 
 }  // namespace
 
-std::FILE* OpenDenyWrite(const char* path) noexcept {
+std::FILE* OpenDenyWrite(const char* path, ExistingFile existing) noexcept {
     if (path == nullptr) return nullptr;
     const DWORD attributes = GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
@@ -37,7 +56,7 @@ std::FILE* OpenDenyWrite(const char* path) noexcept {
         CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
-    if (!PrepareOpened(file)) {
+    if (!PrepareOpened(file, existing)) {
         CloseHandle(file);
         return nullptr;
     }

@@ -146,7 +146,8 @@ bool LogLog::Open(const char* path) {
     // A log already open stays as it is: replacing it would orphan its stream, its lock and
     // its closing banner.
     if (gLogger.load() != nullptr || path == nullptr) return false;
-    std::FILE* stream = os::OpenDenyWrite(path);
+    // A file that this process wrote (a library loaded before in it) keeps its lines.
+    std::FILE* stream = os::OpenDenyWrite(path, os::ExistingFile::KeptWhenWrittenSinceStart);
     if (stream == nullptr) return false;
     gOwner = os::ProcessId();
     WriteLiteral(stream, kOpeningBanner);
