@@ -134,15 +134,15 @@ bool ReadSmallRegularFile(const char* path, std::size_t maxSize, std::string& ou
     return read;
 }
 
-bool WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {
-    if (!stream || !pieces) return false;
+namespace {
+
+bool WriteAllTo(int fd, const WritePiece* pieces, int count) noexcept {
     iovec vectors[kMaxWritePieces];
     int left = 0;
     for (int i = 0; i < count && left < kMaxWritePieces; ++i) {
         if (pieces[i].size > 0)
             vectors[left++] = {const_cast<char*>(pieces[i].data), pieces[i].size};
     }
-    const int fd = ::fileno(stream);
     iovec* next = vectors;
     while (left > 0 && fd >= 0) {
         // A single piece goes by write, which the kernel handles faster than writev.
@@ -162,6 +162,43 @@ bool WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcep
         }
     }
     return left == 0;
+}
+
+// Whether the file's bytes up to `end` close a line (an empty file does too).
+bool EndsALine(int fd, off_t end) noexcept {
+    char last[2] = {};
+    return end == 0 ||
+           (end >= 2 && ::pread(fd, last, 2, end - 2) == 2 && last[0] == '\r' && last[1] == '\n');
+}
+
+}  // namespace
+
+bool WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {
+    if (!stream || !pieces) return false;
+    return WriteAllTo(::fileno(stream), pieces, count);
+}
+
+bool WriteAsLast(std::FILE* stream, const char* bytes, std::size_t size, StalledWriters) noexcept {
+    const int fd = stream != nullptr && bytes != nullptr ? ::fileno(stream) : -1;
+    if (fd < 0) return false;
+    // The file stays reachable through a descriptor of its own; the stream's own number then
+    // leads nowhere, so that a writer coming out of its stall writes there, not behind the text.
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int file = nowhere >= 0 ? ::fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    const bool diverted = file >= 0 && ::dup2(nowhere, fd) == fd;
+    if (nowhere >= 0) ::close(nowhere);
+    if (!diverted) {
+        if (file >= 0) ::close(file);
+        return false;
+    }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // On the shared open file the seek waits for a write still in progress there.
+    const off_t end = ::lseek(file, 0, SEEK_END);
+    const WritePiece pieces[] = {{"\r\n", end >= 0 && EndsALine(file, end) ? 0u : 2u},
+                                 {bytes, size}};
+    const bool whole = end >= 0 && WriteAllTo(file, pieces, 2);
+    ::close(file);
+    return whole;
 }
 
 }  // namespace Quillet::os
