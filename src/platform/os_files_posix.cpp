@@ -1,5 +1,6 @@
-// Files and streams on POSIX: the locked open, the write of a line at once, and the bounded
-// read of a small file.
+// Files and streams on POSIX: the locked open (of a regular file with one name, kept when this
+// process wrote it), the write of a line at once, the closing text past stalled writers, and
+// the bounded read of a small file.
 
 #include <fcntl.h>
 #include <sys/file.h>

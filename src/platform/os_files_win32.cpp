@@ -1,4 +1,6 @@
-// Files and streams on Windows: the share-mode open and the write of a line at once.
+// Files and streams on Windows: the share-mode open (of a disk file with one name, kept when
+// this process wrote it), the write of a line at once to the file's handle, and the closing
+// text past writers that the system ended.
 
 #include <fcntl.h>
 #include <io.h>
