@@ -1,6 +1,7 @@
-// Faults of the POSIX world: the diagnostic log on a full device, a link in its place, a write
-// cut short, its file deleted or its directory made read-only or removed while it is open, an
-// unreadable Quillet.ini, a garbage TZ, and HOME and TMPDIR unset or longer than their buffers.
+// Faults of the POSIX world: the diagnostic log on a full disk, a link, a FIFO or a device in
+// its place, a write cut short, its file deleted or its directory made read-only or removed
+// while it is open, an unreadable Quillet.ini, a garbage TZ, and HOME and TMPDIR unset or
+// longer than their buffers.
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 // GCC's optimiser sees uninitialised members inside <regex> under the sanitizers where
 // there are none.
 #pragma GCC diagnostic push
@@ -92,15 +94,32 @@ void WriteSomeLines() {
     LogLog::NewLine();
 }
 
-TEST(LogFaults, FullDeviceDropsWritesAndCloses) {
-    ASSERT_TRUE(LogLog::Open("/dev/full"));
-    EXPECT_TRUE(LogLog::IsEnable());
-    WriteSomeLines();
-    LogLog::Write(50000, "{$}", std::string(100000, 'x'));
-    LogLog::Close();
-    EXPECT_FALSE(LogLog::IsEnable());
-    LogLog::Close();
-    EXPECT_FALSE(LogLog::IsEnable());
+// A full disk: the file-size limit of a child process stands for it, so that every write past
+// the opening banner is refused. The writes are dropped, and Close closes once.
+TEST(LogFaults, FullDiskDropsWritesAndCloses) {
+    const fs::path directory = FreshDirectory("full");
+    const fs::path log = directory / "a.log";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        LogLog::Close();
+        if (!LogLog::Open(log.c_str())) ::_exit(1);
+        rlimit full{};
+        ::getrlimit(RLIMIT_FSIZE, &full);
+        full.rlim_cur = static_cast<rlim_t>(fs::file_size(log));
+        ::setrlimit(RLIMIT_FSIZE, &full);
+        WriteSomeLines();
+        LogLog::Write(50000, "{$}", std::string(100000, 'x'));
+        LogLog::Close();
+        const bool closed = !LogLog::IsEnable();
+        LogLog::Close();
+        ::_exit(closed && !LogLog::IsEnable() ? 0 : 2);
+    }
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(fs::file_size(log), 85u);
+    fs::remove_all(directory);
 }
 
 // The log's name is predictable: a link planted in its place must not make the open write
@@ -121,6 +140,38 @@ TEST(LogFaults, ALinkInTheLogsPlaceIsNotFollowed) {
     EXPECT_FALSE(LogLog::Open(log.c_str()));
     LogLog::Close();
     EXPECT_FALSE(fs::exists(directory / "missing.txt"));
+    fs::remove_all(directory);
+}
+
+// Only a regular file with no other name is taken for the log: a FIFO would stop the host once
+// a pipe's worth of lines is written, a hard link's other name would lose its file's bytes,
+// and a device is no log. Each is refused and left as it was.
+TEST(LogFaults, OnlyARegularFileWithOneNameIsTheLog) {
+    const fs::path directory = FreshDirectory("planted");
+    const fs::path log = directory / "Quillet.host.PID-1.log";
+    const fs::path precious = directory / "precious.txt";
+    const auto fifo = [&] {
+        EXPECT_EQ(::mkfifo(log.c_str(), 0600), 0);
+        return log;
+    };
+    const auto hardLink = [&] {
+        quillet_test::WriteFile(precious, "keep me");
+        fs::create_hard_link(precious, log);
+        return log;
+    };
+    const auto device = [] { return fs::path("/dev/full"); };
+    const std::pair<const char*, std::function<fs::path()>> cases[] = {
+        {"FIFO", fifo}, {"hard link", hardLink}, {"device", device}};
+    for (const auto& [label, plant] : cases) {
+        fs::remove(log);
+        const fs::path path = plant();
+        const fs::file_type type = fs::symlink_status(path).type();
+        EXPECT_FALSE(LogLog::Open(path.c_str())) << label;
+        EXPECT_FALSE(LogLog::IsEnable()) << label;
+        LogLog::Close();
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << label;
+    }
+    EXPECT_EQ(ReadFile(precious), "keep me");
     fs::remove_all(directory);
 }
 

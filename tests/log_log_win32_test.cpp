@@ -1,5 +1,5 @@
-// The diagnostic log on Windows: the deny-write share mode of the open file, a link in its
-// place, and the system's texts of error codes.
+// The diagnostic log on Windows: the deny-write share mode of the open file, a link, a hard
+// link, a pipe or a device in its place, and the system's texts of error codes.
 
 #define WIN32_LEAN_AND_MEAN
 #define NOMINMAX
@@ -112,6 +112,36 @@ TEST_F(LogLogShareMode, ALinkInTheLogsPlaceIsRefused) {
     DeleteFileA(path.c_str());
     std::remove(target.c_str());
     EXPECT_EQ(kept, "keep me");
+}
+
+// Only a file on a disk with no other name is taken for the log: a hard link planted at the
+// name would have its other name's bytes truncated, a pipe would stop the host once full, and
+// a device is no log. Each is refused and left as it was.
+TEST_F(LogLogShareMode, OnlyADiskFileWithOneNameIsTheLog) {
+    const std::string precious = TempFile("quillet_precious");
+    if (std::FILE* file = std::fopen(precious.c_str(), "wb")) {
+        std::fputs("keep me", file);
+        std::fclose(file);
+    }
+    ASSERT_TRUE(CreateHardLinkA(path.c_str(), precious.c_str(), nullptr)) << GetLastError();
+    EXPECT_FALSE(LogLog::Open(path.c_str()));
+    EXPECT_FALSE(LogLog::IsEnable());
+    LogLog::Close();
+    EXPECT_EQ(FileBytes(precious), "keep me");
+    DeleteFileA(path.c_str());
+    std::remove(precious.c_str());
+
+    const std::string pipeName =
+        "\\\\.\\pipe\\quillet-log-" + std::to_string(GetCurrentProcessId());
+    HANDLE pipe = CreateNamedPipeA(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096,
+                                   4096, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE) << GetLastError();
+    for (const std::string& other : {pipeName, std::string("NUL")}) {
+        EXPECT_FALSE(LogLog::Open(other.c_str())) << other;
+        EXPECT_FALSE(LogLog::IsEnable()) << other;
+        LogLog::Close();
+    }
+    CloseHandle(pipe);
 }
 
 TEST(LogLogErrorCodeWin32, SystemTextFollowsThePrefixWithoutItsLineEnd) {

@@ -6,6 +6,7 @@
 #include "support/log_banners.h"
 #include "support/text_files.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -258,6 +259,28 @@ TEST_F(AttachTest, TheLogOpensWithItsIdentificationLines) {
     EXPECT_EQ(lines[3], "");
     EXPECT_EQ(lines[4], "");
     EXPECT_TRUE(lines[5].starts_with("E ") && lines[5].ends_with(" - a line of the host"));
+}
+
+// A library loaded again in the same process opens the same name: the file that the earlier
+// load wrote keeps its lines, while a file left by an earlier process of the same id (written
+// before this process started) is truncated.
+TEST_F(AttachTest, ALoadAfterAnEarlierOneInTheSameProcessKeepsItsLines) {
+    WriteConfiguration("[Quillet]\nEnableLogLog=1\n");
+    WriteFile(LogFile(), "a line of an earlier process\r\n");
+    fs::last_write_time(LogFile(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    for (const char* text : {"first load", "second load"}) {
+        Quillet::Startup::Attach(executable);
+        LogLog::Write(Quillet::ERROR, "{$}", text);
+        Quillet::Startup::Detach();
+    }
+    const std::string content = ReadFile(LogFile());
+    EXPECT_EQ(content.find("earlier process"), std::string::npos) << content;
+    const std::size_t first = content.find(" - first load\r\n");
+    const std::size_t between = content.find(kClosingBanner + kOpeningBanner);
+    const std::size_t second = content.find(" - second load\r\n");
+    EXPECT_TRUE(content.starts_with(kOpeningBanner) && content.ends_with(kClosingBanner))
+        << content;
+    EXPECT_TRUE(first < between && between < second && second != std::string::npos) << content;
 }
 
 TEST_F(AttachTest, AnExecutableWithoutADirectoryReadsNoConfiguration) {

@@ -19,11 +19,14 @@ class QUILLET_API LogLog {
     LogLog& operator=(LogLog&& other) noexcept;
 
     static bool IsEnable() noexcept;
-    // Creates or truncates the file, shared for reading only, and writes the opening banner.
+    // Creates the file, or truncates one that an earlier process left (one that this process
+    // wrote keeps its lines), shared for reading only, and writes the opening banner. Only a
+    // regular file with no other name is used: false for anything else.
     static bool Open(const char* path);
-    // Waits for the writers inside a write, then writes the closing banner (only in the process
-    // that opened the file, not in a child of a fork) and closes the file; later writes are
-    // dropped. Does nothing when no file is open.
+    // Waits for the writers inside a write (some 100 ms at most; the banner goes past one that
+    // stays), then writes the closing banner (only in the process that opened the file, not in
+    // a child of a fork) and closes the file; later writes are dropped. Does nothing when no
+    // file is open.
     static void Close();
     static void NewLine();
 

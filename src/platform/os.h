@@ -71,31 +71,56 @@ ULong LastError() noexcept;
 // Returns the characters stored, 0 when the code has no text or the text does not fit.
 int ErrorText(ULong code, char* out, int size) noexcept;
 
-// Creates or truncates the file for reading and writing without line-end translation, shared
-// for reading only: while it stays open, other openers may read it but not write it. The lock
-// is taken before the file is truncated. A symbolic link (on Windows any reparse point) in the
-// path's last place is not followed: the open fails, and the link's target is left alone. A
-// new file is readable by all and writable by its owner (0644, less the umask on POSIX).
-// Returns null on failure.
-std::FILE* OpenDenyWrite(const char* path) noexcept;
+// What OpenDenyWrite does with a file already at the path.
+enum class ExistingFile {
+    Truncated,
+    // Kept, the new bytes written at its end, when it was last written since this process
+    // started (by an earlier open in this process); truncated when it is older, as a file left
+    // by an earlier process is. Kept too when the process's start cannot be read.
+    KeptWhenWrittenSinceStart,
+};
+
+// Creates or opens the file for reading and writing without line-end translation, shared for
+// reading only: while it stays open, other openers may read it but not write it. Only a
+// regular file that has no other name is used: a FIFO, a device, a directory, a file with
+// another hard link, and a symbolic link (on Windows any reparse point) in the path's last
+// place are refused and left as they are, and no open of them blocks. The checks and the lock
+// come before the truncation. A new file is readable by all and writable by its owner (0644,
+// less the umask on POSIX). Returns null on failure.
+std::FILE* OpenDenyWrite(const char* path,
+                         ExistingFile existing = ExistingFile::Truncated) noexcept;
 
 // Reads the whole file at `path` into `out` when it is a regular file (or a link to one) of at
 // most `maxSize` bytes. Anything else (a FIFO, a device, a directory, a larger file, one that
 // grows while it is read) is not read, and no open of it blocks: returns false, `out` empty.
 bool ReadSmallRegularFile(const char* path, std::size_t maxSize, std::string& out);
 
-// Writes the pieces to the stream's file and flushes, so that they have reached the system
-// when the call returns, with nothing of another thread's between them: one system write on
-// POSIX, which passes by the stream's own buffer (a stream written this way must be written
-// only this way), and fwrite and fflush under the stream's lock on Windows. A short write is
-// continued while the system takes more; what it refuses is dropped. At most kMaxWritePieces
-// pieces. Returns true when every byte reached the file.
+// Writes the pieces to the stream's file, so that they have reached the system when the call
+// returns, with nothing of another thread's between them. The stream's own buffer and lock are
+// never used (a stream written this way must be written only this way): on POSIX one system
+// write; on Windows one WriteFile, or, for several pieces, WriteFile calls under a lock of
+// this layer. A short write is continued while the system takes more; what it refuses is
+// dropped. At most kMaxWritePieces pieces. Returns true when every byte reached the file.
 struct WritePiece {
     const char* data;
     std::size_t size;
 };
 inline constexpr int kMaxWritePieces = 4;
 bool WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept;
+
+// Writers that were still inside a write to a stream when it had to be closed.
+enum class StalledWriters {
+    MayResume,  // stalled, but alive: each may still go on with its write
+    Ended,      // ended by the system (Windows ends every other thread before process detach)
+};
+// Writes `size` bytes as the last text of the stream's file past such writers, on a line of its
+// own (after a CR LF when the file does not end in one), taking no lock that they may hold.
+// On POSIX the stream's descriptor is first turned to lead nowhere, so that what a resumed
+// writer writes does not reach the file; Windows cannot do so, and writes only past writers
+// that have Ended. Returns false when nothing was written. The stream is not to be used or
+// closed afterwards: a writer may still hold it.
+bool WriteAsLast(std::FILE* stream, const char* bytes, std::size_t size,
+                 StalledWriters writers) noexcept;
 
 // Fills `out` with the local time (time zone and daylight saving of the process) of a count
 // of seconds since 1970. Returns false when the conversion refuses the moment.

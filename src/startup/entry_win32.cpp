@@ -13,7 +13,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
         if (reason == DLL_PROCESS_ATTACH) {
             Quillet::Startup::Attach();
         } else if (reason == DLL_PROCESS_DETACH) {
-            Quillet::Startup::Detach();
+            // A reserved pointer marks the process's end: the system has ended the other
+            // threads already, whatever they were doing in the library.
+            Quillet::Startup::Detach(reserved != nullptr
+                                         ? Quillet::Startup::Departure::ProcessEndOtherThreadsEnded
+                                         : Quillet::Startup::Departure::Unload);
         }
     } catch (...) {
     }

@@ -1,5 +1,6 @@
 #include "quillet/log_log.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "levels_time/local_time_cache.h"
 #include "platform/os.h"
 #include "platform/stable_address.h"
+#include "startup/log_close.h"
 #include "startup/log_line_prefix.h"
 #include "startup/module.h"
 #include "startup/writer_gate.h"
@@ -81,6 +83,9 @@ ULong gOwner = 0;
 // A stream given up on because a writer stayed inside a write past closing: never closed, so
 // that its descriptor cannot be reused under that writer, and kept in reach.
 std::FILE* gAbandoned = nullptr;
+// Set at the process's end on a system that has ended every other thread by then: a writer
+// still counted inside a write will never leave.
+bool gOtherThreadsEnded = false;
 
 constexpr char kLineEnd[] = "\r\n";
 
@@ -146,7 +151,8 @@ bool LogLog::Open(const char* path) {
     // A log already open stays as it is: replacing it would orphan its stream, its lock and
     // its closing banner.
     if (gLogger.load() != nullptr || path == nullptr) return false;
-    std::FILE* stream = os::OpenDenyWrite(path);
+    // A file that this process wrote (a library loaded before in it) keeps its lines.
+    std::FILE* stream = os::OpenDenyWrite(path, os::ExistingFile::KeptWhenWrittenSinceStart);
     if (stream == nullptr) return false;
     gOwner = os::ProcessId();
     WriteLiteral(stream, kOpeningBanner);
@@ -158,12 +164,26 @@ bool LogLog::Open(const char* path) {
 void LogLog::Close() {
     std::FILE* stream = gLogger.exchange(nullptr, std::memory_order_acq_rel);
     if (stream == nullptr) return;
-    if (!gWriters.ShutAndWait()) {
-        gAbandoned = stream;
+    const bool owner = os::ProcessId() == gOwner;
+    if (gWriters.ShutAndWait(gOtherThreadsEnded ? std::chrono::milliseconds(0)
+                                                : std::chrono::milliseconds(100))) {
+        if (owner) WriteLiteral(stream, kClosingBanner);
+        std::fclose(stream);
         return;
     }
-    if (os::ProcessId() == gOwner) WriteLiteral(stream, kClosingBanner);
-    std::fclose(stream);
+    // A writer is still inside a write: the banner goes past it, and the stream stays open so
+    // that its descriptor is never reused under that writer.
+    if (owner) {
+        os::WriteAsLast(
+            stream, kClosingBanner, sizeof kClosingBanner - 1,
+            gOtherThreadsEnded ? os::StalledWriters::Ended : os::StalledWriters::MayResume);
+    }
+    gAbandoned = stream;
+}
+
+void Startup::CloseLogAfterOtherThreadsEnded() {
+    gOtherThreadsEnded = true;
+    LogLog::Close();
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "quillet/log_log.h"
 #include "startup/build_info.h"
 #include "startup/file_version_info.h"
+#include "startup/log_close.h"
 #include "startup/module_path.h"
 
 namespace Quillet {
@@ -78,8 +79,12 @@ void Attach(std::string_view executablePath) {
     if (LogLog::Open(logFileName.GetString())) WriteIdentificationLines();
 }
 
-void Detach() {
-    LogLog::Close();
+void Detach(Departure departure) {
+    if (departure == Departure::ProcessEndOtherThreadsEnded) {
+        CloseLogAfterOtherThreadsEnded();
+    } else {
+        LogLog::Close();
+    }
 }
 
 }  // namespace Startup

@@ -15,9 +15,13 @@ extern Brontal::Utility::String::DString gModuleDirectory;
 extern bool gEnableLogLog;
 
 namespace Startup {
+// How the library leaves the process: unloaded, or with the process's end after the system
+// has ended every other thread (as Windows does before the detach step).
+enum class Departure { Unload, ProcessEndOtherThreadsEnded };
+
 // The steps the loader's process attach and detach notifications run.
 void Attach();
-void Detach();
+void Detach(Departure departure = Departure::Unload);
 
 // The attach step for an executable at `executablePath`, which may be empty or lack a
 // directory: the configuration is then not read and the log stays off.

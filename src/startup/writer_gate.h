@@ -110,11 +110,11 @@ class WriterCount {
     // parent, which the child does not have.
     void ForgetWritersAfterFork() noexcept { m_state.fetch_and(kShut, std::memory_order_relaxed); }
 
-    // Shuts the log to new writers and waits for those inside to leave: some 100 ms at most,
+    // Shuts the log to new writers and waits for those inside to leave, for about `bound`,
     // after which a writer stalled in the system is given up on. Returns false then.
-    bool ShutAndWait() noexcept {
+    bool ShutAndWait(std::chrono::milliseconds bound) noexcept {
         m_state.fetch_or(kShut, std::memory_order_acq_rel);
-        Backoff backoff(std::chrono::milliseconds(100));
+        Backoff backoff(bound);
         while (m_state.load(std::memory_order_acquire) >= kWriter) {
             if (!backoff.Wait()) return false;
         }

@@ -2,10 +2,11 @@
 // writes one line into the diagnostic log, and reports what start-up decided into
 // "host-report.txt" in its current directory.
 //
-//     host [exit-while-writing]
+//     host [exit-while-writing | return-while-writing | many-lines]
 //
-// With "exit-while-writing" it starts threads that write lines without end and exits while
-// they do.
+// With "exit-while-writing" it starts threads that write lines without end and calls exit
+// while they do; with "return-while-writing" it returns from main instead. With "many-lines"
+// it writes more lines than a pipe holds before it reports.
 #include <quillet/file_name.h>
 #include <quillet/levels.h>
 #include <quillet/log_log.h>
@@ -19,7 +20,8 @@
 
 namespace {
 
-[[noreturn]] void ExitWhileWriting() {
+// Starts threads that write lines without end, and returns once they wrote some.
+void StartWritersForEver() {
     constexpr int kWriters = 4;
     static std::atomic<int> written{0};
     for (int t = 0; t < kWriters; ++t) {
@@ -32,14 +34,20 @@ namespace {
     }
     while (written.load(std::memory_order_relaxed) < 1000)
         std::this_thread::yield();
-    std::exit(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string_view(argv[1]) == "exit-while-writing") ExitWhileWriting();
-    Quillet::LogLog::Write(Quillet::ERROR, "host line {$}", 1);
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "exit-while-writing" || mode == "return-while-writing") {
+        StartWritersForEver();
+        if (mode == "exit-while-writing") std::exit(0);
+        return 0;
+    }
+    const int lines = mode == "many-lines" ? 5000 : 1;
+    for (int line = 1; line <= lines; ++line)
+        Quillet::LogLog::Write(Quillet::ERROR, "host line {$}", line);
     std::ofstream report("host-report.txt", std::ios::binary);
     report << "IsLogOn=" << Quillet::Utility::IsLogOn()
            << "\nIsEnable=" << Quillet::LogLog::IsEnable() << "\n";

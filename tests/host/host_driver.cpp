@@ -126,23 +126,26 @@ TEST_F(HostTest, AConfigurationOverOneMebibyteIsNotRead) {
     }
 }
 
-// The host exits while threads of its own are still writing lines: the closing banner is the
-// log's last text, and the host ends as usual.
+// The host ends, by exit or by returning from main, while threads of its own are still
+// writing lines: the closing banner is the log's last text, and the host ends as usual. On
+// Windows the system has ended those threads before the library's detach, some of them inside
+// a write.
 TEST_F(HostTest, ExitWhileThreadsWriteLeavesNoLineBehindTheBanner) {
     const fs::path host = Install("Host");
     WriteFile(app / "Quillet.ini", kOn);
-    for (int round = 0; round < 3; ++round) {
-        const HostRun run = Run(host, "Host", " exit-while-writing");
-        EXPECT_EQ(run.status, 0) << "round " << round;
-        ASSERT_EQ(run.logs.size(), 1u) << "round " << round;
-        const std::string content = ReadFile(run.logs[0]);
-        fs::remove(run.logs[0]);
-        const std::size_t banner = content.find(kClosingBanner);
-        // Windows ends the other threads before the library's detach: one of them may have
-        // been inside a write, and closing then gives up on the banner.
-        if (banner == std::string::npos && fs::path(gHost).extension() == ".exe") continue;
-        EXPECT_EQ(banner, content.size() - kClosingBanner.size()) << "round " << round;
-        EXPECT_NE(content.find(" - writer "), std::string::npos) << "round " << round;
+    for (const char* ending : {" exit-while-writing", " return-while-writing"}) {
+        for (int round = 0; round < 3; ++round) {
+            const HostRun run = Run(host, "Host", ending);
+            EXPECT_EQ(run.status, 0) << ending << ", round " << round;
+            ASSERT_EQ(run.logs.size(), 1u) << ending << ", round " << round;
+            const std::string content = ReadFile(run.logs[0]);
+            fs::remove(run.logs[0]);
+            EXPECT_TRUE(content.ends_with(kClosingBanner)) << ending << ", round " << round;
+            EXPECT_EQ(content.find(kClosingBanner), content.size() - kClosingBanner.size())
+                << ending << ", round " << round;
+            EXPECT_NE(content.find(" - writer "), std::string::npos)
+                << ending << ", round " << round;
+        }
     }
 }
 
