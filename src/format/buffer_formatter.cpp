@@ -13,6 +13,23 @@ using detail::ArgKind;
 using detail::BoundedOut;
 using detail::FormatArg;
 
+// The 64-bit kinds, out of the walk: the library's own templates pass 32-bit kinds only, and
+// the walk keeps its code and its registers for them. `spec` is null for the default text. The
+// cursor goes in and out by value, as in WriteAnyGroup.
+QUILLET_OUT_OF_LINE char* WriteWideInteger(char* cursor, char* limit, const FormatArg& arg,
+                                           const char* spec) noexcept {
+    BoundedOut out{cursor, cursor, limit};
+    const bool isSigned = arg.kind == ArgKind::Int64;
+    if (spec == nullptr) {
+        detail::WriteDecimalBits(out, arg.wideBits, isSigned, {0, false});
+    } else {
+        detail::IntegerSpec integer;
+        detail::ReadIntegerSpec(spec, integer);
+        detail::WriteIntegerBits(out, arg.wideBits, isSigned, spec, integer);
+    }
+    return out.cursor;
+}
+
 // The text of a placeholder without a format spec.
 QUILLET_FORCE_INLINE void WriteDefaultText(BoundedOut& out, const FormatArg& arg) noexcept {
     switch (arg.kind) {
@@ -33,6 +50,10 @@ QUILLET_FORCE_INLINE void WriteDefaultText(BoundedOut& out, const FormatArg& arg
                 out.Put(arg.text.characters, static_cast<std::size_t>(arg.text.length));
             }
             return;
+        case ArgKind::Int64:
+        case ArgKind::UInt64:
+            out.cursor = WriteWideInteger(out.cursor, out.limit, arg, nullptr);
+            return;
     }
 }
 
@@ -40,10 +61,12 @@ QUILLET_FORCE_INLINE void WriteDefaultText(BoundedOut& out, const FormatArg& arg
 // integer kind.
 QUILLET_FORCE_INLINE void WriteWithSpec(BoundedOut& out, const FormatArg& arg, const char* spec,
                                         const detail::IntegerSpec& integer) noexcept {
-    if (detail::IsIntegerKind(arg.kind)) {
+    if (detail::IsNarrowIntegerKind(arg.kind)) {
         detail::WriteInteger(out, arg.bits, detail::IsSignedKind(arg.kind), spec, integer);
-    } else {
+    } else if (arg.kind <= ArgKind::DString) {
         detail::WriteText(out, arg.text.characters, arg.text.length, spec);
+    } else {
+        out.cursor = WriteWideInteger(out.cursor, out.limit, arg, spec);
     }
 }
 
