@@ -147,6 +147,13 @@ inline FormatArg MakeArg(const char* value) noexcept {
     return MakeTextArg(ArgKind::Text, value, value ? ClampLength(std::strlen(value)) : 0);
 }
 
+// Where the text of one group ("{" to its "}") of a format template lies in the buffer: the
+// characters written before it and after it.
+struct GroupSpan {
+    int begin;
+    int end;
+};
+
 // The arguments of one format call, as the engine reads them. Filled element by element: an
 // initialiser list would clear the whole array first. The one extra element only keeps the
 // array from being empty.
@@ -183,6 +190,12 @@ struct QUILLET_API BufferFormatter {
     }
 
     int FormatList(const char* formatTemplate, const detail::FormatArg* args, int count);
+
+    // Writes as FormatList does, and stores where the text of each of the template's first
+    // `spanCount` groups lies: one pass shows which placeholders wrote nothing. Groups that the
+    // walk does not reach (a capacity of 0 or less, a null template) leave their spans alone.
+    int FormatListWithSpans(const char* formatTemplate, const detail::FormatArg* args, int count,
+                            detail::GroupSpan* spans, int spanCount);
 
     // Conversions for a placeholder with a format spec; `spec` runs up to the closing "}".
     void AppendInteger(int value, const char* spec);

@@ -1,5 +1,6 @@
 // quillet format: a format template written with typed arguments, to try a format spec.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <quillet/buffer_formatter.h>
@@ -25,6 +26,9 @@ const char* const kFormatHelp =
     "example: quillet format \"[{$:d05}] [{$:-6}] [{$:X}]\" i:42 s:abc u:255\n";
 
 namespace {
+
+using Quillet::detail::FormatArg;
+using Quillet::detail::GroupSpan;
 
 struct TypedArgument {
     char kind;
@@ -72,40 +76,59 @@ std::vector<Quillet::detail::FormatArg> ReadArguments(const ParsedArguments& par
     return list;
 }
 
-std::string Expand(const std::string& formatTemplate,
-                   const std::vector<Quillet::detail::FormatArg>& list, bool& cut) {
-    return ExpandInGrowingBuffer(
-        [&formatTemplate, &list](char* out, int size) {
+// A group runs from a "{" to the first "}" after it, or to the end.
+struct Group {
+    std::size_t open;
+    std::size_t end;
+};
+
+std::vector<Group> FindGroups(const std::string& formatTemplate) {
+    std::vector<Group> groups;
+    for (std::size_t open = formatTemplate.find('{'); open != std::string::npos;) {
+        const std::size_t close = formatTemplate.find('}', open);
+        const std::size_t end = close == std::string::npos ? formatTemplate.size() : close + 1;
+        groups.push_back({open, end});
+        open = formatTemplate.find('{', end);
+    }
+    return groups;
+}
+
+struct Expansion {
+    std::string text;
+    std::vector<GroupSpan> spans;  // where each group's text lies in `text`
+    bool cut = false;
+};
+
+// One pass of the engine, which tells where each group's text lies: the notes below need no
+// second expansion.
+Expansion Expand(const std::string& formatTemplate, const std::vector<FormatArg>& list,
+                 std::size_t groupCount) {
+    Expansion expansion;
+    expansion.spans.resize(groupCount);
+    expansion.text = ExpandInGrowingBuffer(
+        [&](char* out, int size) {
             Quillet::BufferFormatter formatter{out, out, size};
-            return formatter.FormatList(formatTemplate.c_str(), list.data(),
-                                        static_cast<int>(list.size()));
+            return formatter.FormatListWithSpans(
+                formatTemplate.c_str(), list.data(), static_cast<int>(list.size()),
+                expansion.spans.data(), static_cast<int>(expansion.spans.size()));
         },
-        cut);
+        expansion.cut);
+    return expansion;
 }
 
 // Names each placeholder that wrote nothing (no argument left for it, a spec the engine does
-// not know, a group it drops). A group runs from a "{" to the first "}" (or the end) and reads
-// only what came before it, so the text it adds is that of the template up to its end less
-// that of the template before it.
-void NoteSilentPlaceholders(const std::string& formatTemplate,
-                            const std::vector<Quillet::detail::FormatArg>& list, Output& output) {
-    int number = 0;
-    for (std::size_t open = formatTemplate.find('{'); open != std::string::npos;
-         open = formatTemplate.find('{', open + 1)) {
-        const std::size_t close = formatTemplate.find('}', open);
-        const std::size_t end = close == std::string::npos ? formatTemplate.size() : close + 1;
-        ++number;
-        bool cut = false;
-        const std::size_t before = Expand(formatTemplate.substr(0, open), list, cut).size();
-        const std::size_t after = Expand(formatTemplate.substr(0, end), list, cut).size();
-        if (after == before && !cut) {
-            output.Note("placeholder " + std::to_string(number) + " '" +
-                        formatTemplate.substr(open, end - open) +
-                        "' wrote nothing (no argument left for it, or a spec or group the "
-                        "engine does not use)");
-        }
-        if (close == std::string::npos) break;
-        open = close;
+// not know, a group it drops); one that the cut of the text left empty is not named.
+void NoteSilentPlaceholders(const std::string& formatTemplate, const std::vector<Group>& groups,
+                            const Expansion& expansion, Output& output) {
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const GroupSpan& span = expansion.spans[i];
+        const bool reachedTheCut =
+            expansion.cut && static_cast<std::size_t>(span.end) >= expansion.text.size();
+        if (span.end != span.begin || reachedTheCut) continue;
+        output.Note("placeholder " + std::to_string(i + 1) + " '" +
+                    formatTemplate.substr(groups[i].open, groups[i].end - groups[i].open) +
+                    "' wrote nothing (no argument left for it, or a spec or group the "
+                    "engine does not use)");
     }
 }
 
@@ -115,13 +138,15 @@ void RunFormat(const Arguments& arguments, Output& output) {
     const ParsedArguments parsed = ParseArguments(arguments, {});
     const std::string formatTemplate(Positional(parsed, 0, "TEMPLATE"));
     std::vector<std::string> texts;
-    const std::vector<Quillet::detail::FormatArg> list = ReadArguments(parsed, texts);
+    const std::vector<FormatArg> list = ReadArguments(parsed, texts);
 
-    bool cut = false;
-    const std::string text = Expand(formatTemplate, list, cut);
-    output.Line(text);
-    if (cut) output.Note("the text was cut at " + std::to_string(text.size()) + " characters");
-    NoteSilentPlaceholders(formatTemplate, list, output);
+    const std::vector<Group> groups = FindGroups(formatTemplate);
+    const Expansion expansion = Expand(formatTemplate, list, groups.size());
+    output.Line(expansion.text);
+    if (expansion.cut) {
+        output.Note("the text was cut at " + std::to_string(expansion.text.size()) + " characters");
+    }
+    NoteSilentPlaceholders(formatTemplate, groups, expansion, output);
 }
 
 }  // namespace quillet_tool
