@@ -31,6 +31,19 @@ bool ReadWhole(std::string_view text, Number& value, int base = 10) {
     return !text.empty() && error == std::errc() && stop == end;
 }
 
+// Decimal or 0x-prefixed hexadecimal, 0 to the type's largest value.
+template <class Number>
+Number ParseUnsigned(std::string_view text, std::string_view what) {
+    Number value = 0;
+    const bool hex = text.size() > 2 && (text.substr(0, 2) == "0x" || text.substr(0, 2) == "0X");
+    if (!(hex ? ReadWhole(text.substr(2), value, 16) : ReadWhole(text, value))) {
+        Fail(std::string(what) + " needs a number from 0 to " +
+             std::to_string(std::numeric_limits<Number>::max()) + " (or 0x...), not " +
+             Quoted(text));
+    }
+    return value;
+}
+
 }  // namespace
 
 bool AsksForHelp(const std::vector<std::string_view>& arguments) {
@@ -98,13 +111,11 @@ int ParseInt(std::string_view text, std::string_view what) {
 }
 
 std::uint32_t ParseUInt32(std::string_view text, std::string_view what) {
-    std::uint32_t value = 0;
-    const bool hex = text.size() > 2 && (text.substr(0, 2) == "0x" || text.substr(0, 2) == "0X");
-    if (!(hex ? ReadWhole(text.substr(2), value, 16) : ReadWhole(text, value))) {
-        Fail(std::string(what) + " needs a number from 0 to 4294967295 (or 0x...), not " +
-             Quoted(text));
-    }
-    return value;
+    return ParseUnsigned<std::uint32_t>(text, what);
+}
+
+std::uint64_t ParseUInt64(std::string_view text, std::string_view what) {
+    return ParseUnsigned<std::uint64_t>(text, what);
 }
 
 std::uint32_t ParseBounded(std::string_view text, std::uint32_t maximum, std::string_view what) {

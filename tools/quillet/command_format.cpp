@@ -17,11 +17,13 @@ const char* const kFormatHelp =
     "{N} argument N; a \":\" and a format spec may follow (d u x X c f with up to three width\n"
     "digits for numbers, [-|+]WIDTH for texts). Each ARG names its kind:\n"
     "\n"
-    "  i:NUMBER   int (32-bit signed)\n"
-    "  u:NUMBER   unsigned long (32-bit), decimal or 0x...\n"
-    "  h:NUMBER   unsigned short (16-bit)\n"
-    "  c:X        char, exactly one character\n"
-    "  s:TEXT     text\n"
+    "  i:NUMBER     int (32-bit signed)\n"
+    "  u:NUMBER     unsigned long (32-bit), decimal or 0x...\n"
+    "  h:NUMBER     unsigned short (16-bit)\n"
+    "  ll:NUMBER    long long (64-bit signed)\n"
+    "  ull:NUMBER   unsigned long long (64-bit), decimal or 0x...\n"
+    "  c:X          char, one character, or a byte as 0x00 to 0xFF\n"
+    "  s:TEXT       text\n"
     "\n"
     "example: quillet format \"[{$:d05}] [{$:-6}] [{$:X}]\" i:42 s:abc u:255\n";
 
@@ -29,50 +31,60 @@ namespace {
 
 using Quillet::detail::FormatArg;
 using Quillet::detail::GroupSpan;
+using Quillet::detail::MakeArg;
 
 struct TypedArgument {
-    char kind;
+    std::string_view kind;
     std::string_view text;
 };
 
-// Checks every argument before anything is formatted; texts are kept where they lie.
-std::vector<Quillet::detail::FormatArg> ReadArguments(const ParsedArguments& parsed,
-                                                      std::vector<std::string>& texts) {
+// "KIND:TEXT" with a kind that the tool knows.
+TypedArgument SplitKind(std::string_view argument) {
+    const std::size_t colon = argument.find(':');
+    const std::string_view kind = argument.substr(0, colon);
+    for (const std::string_view known : {"i", "u", "h", "ll", "ull", "c", "s"}) {
+        if (colon != std::string_view::npos && kind == known)
+            return {kind, argument.substr(colon + 1)};
+    }
+    Fail("argument '" + std::string(argument) + "' needs a kind: i: u: h: ll: ull: c: or s:");
+}
+
+char ReadChar(std::string_view text) {
+    if (text.size() == 1) return text[0];
+    const bool byte = text.size() > 2 && (text.substr(0, 2) == "0x" || text.substr(0, 2) == "0X");
+    const std::uint32_t value = byte ? ParseUInt32(text, "c:") : 256;
+    if (value > 0xFF)
+        Fail("c: needs one character or a byte from 0x00 to 0xFF, not '" + std::string(text) + "'");
+    return static_cast<char>(static_cast<unsigned char>(value));
+}
+
+// Texts are kept in `texts`, which holds room for all of them, so that none moves.
+FormatArg ReadArgument(const TypedArgument& argument, std::vector<std::string>& texts) {
+    const std::string what = std::string(argument.kind) + ":";
+    if (argument.kind == "i") return MakeArg(ParseInt(argument.text, what));
+    if (argument.kind == "u")
+        return MakeArg(static_cast<Quillet::ULong>(ParseUInt32(argument.text, what)));
+    if (argument.kind == "h")
+        return MakeArg(static_cast<unsigned short>(ParseBounded(argument.text, 65535, what)));
+    if (argument.kind == "ll")
+        return MakeArg(static_cast<long long>(ParseInt64(argument.text, what)));
+    if (argument.kind == "ull")
+        return MakeArg(static_cast<unsigned long long>(ParseUInt64(argument.text, what)));
+    if (argument.kind == "c") return MakeArg(ReadChar(argument.text));
+    texts.emplace_back(argument.text);
+    return MakeArg(texts.back());
+}
+
+// Checks every argument before anything is formatted.
+std::vector<FormatArg> ReadArguments(const ParsedArguments& parsed,
+                                     std::vector<std::string>& texts) {
     std::vector<TypedArgument> typed;
-    for (std::size_t i = 1; i < parsed.positionals.size(); ++i) {
-        const std::string_view argument = parsed.positionals[i];
-        if (argument.size() < 2 || argument[1] != ':' ||
-            std::string_view("iuhcs").find(argument[0]) == std::string_view::npos) {
-            Fail("argument '" + std::string(argument) + "' needs a kind: i: u: h: c: or s:");
-        }
-        typed.push_back({argument[0], argument.substr(2)});
-    }
+    for (std::size_t i = 1; i < parsed.positionals.size(); ++i)
+        typed.push_back(SplitKind(parsed.positionals[i]));
     texts.reserve(typed.size());
-    std::vector<Quillet::detail::FormatArg> list;
-    for (const TypedArgument& argument : typed) {
-        const std::string what = std::string(1, argument.kind) + ":";
-        switch (argument.kind) {
-            case 'i':
-                list.push_back(Quillet::detail::MakeArg(ParseInt(argument.text, what)));
-                break;
-            case 'u':
-                list.push_back(Quillet::detail::MakeArg(
-                    static_cast<Quillet::ULong>(ParseUInt32(argument.text, what))));
-                break;
-            case 'h':
-                list.push_back(Quillet::detail::MakeArg(
-                    static_cast<unsigned short>(ParseBounded(argument.text, 65535, what))));
-                break;
-            case 'c':
-                if (argument.text.size() != 1) Fail("c: needs exactly one character");
-                list.push_back(Quillet::detail::MakeArg(argument.text[0]));
-                break;
-            default:
-                texts.emplace_back(argument.text);
-                list.push_back(Quillet::detail::MakeArg(texts.back()));
-                break;
-        }
-    }
+    std::vector<FormatArg> list;
+    for (const TypedArgument& argument : typed)
+        list.push_back(ReadArgument(argument, texts));
     return list;
 }
 
