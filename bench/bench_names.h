@@ -28,4 +28,8 @@ inline constexpr int kThreadCounts[] = {1, 2, 4, 8};
 
 inline constexpr char kFileName[] = "B5_FileName_Quillet";
 
+inline constexpr char kPlaceholders[] = "B6_Placeholders_FormatList";
+inline constexpr char kPlaceholdersWithSpans[] = "B6_Placeholders_FormatListWithSpans";
+inline constexpr int kPlaceholderCounts[] = {1000, 10000};
+
 }  // namespace quillet_bench

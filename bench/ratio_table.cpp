@@ -121,6 +121,19 @@ void RatioReporter::PrintTable(std::ostream& out) const {
                         0.8});
     }
 
+    // Linear work: ten times the placeholders take about ten times as long.
+    auto growth = [&](const char* label, const char* name) {
+        const std::string base = std::string(name) + "/";
+        const Result* few = Find(base + std::to_string(kPlaceholderCounts[0]));
+        const Result* many = Find(base + std::to_string(kPlaceholderCounts[1]));
+        if (!few || !many || few->nanoseconds <= 0) return;
+        rows.push_back({label, Format("%.0f ns", many->nanoseconds),
+                        Format("%.0f ns", few->nanoseconds), many->nanoseconds / few->nanoseconds,
+                        true, 12});
+    };
+    growth("B6 FormatList 10000 / 1000 placeholders", kPlaceholders);
+    growth("B6 ...WithSpans 10000 / 1000", kPlaceholdersWithSpans);
+
     char header[256];
     std::snprintf(header, sizeof header, "\n%-40s %12s %12s %7s  %-7s  %s\n", "Case (median)",
                   "ours", "peer", "ratio", "goal", "result");

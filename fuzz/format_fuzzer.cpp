@@ -2,8 +2,9 @@
 // taken from the input.
 //
 // Fields: capacity, argument kinds (one letter each), template, then one field per argument.
-// Kinds: c char, i int, u unsigned 32-bit, s unsigned 16-bit, t std::string-like text (not
-// NUL-terminated), p const char*, n null const char*, d DString, e DString without characters.
+// Kinds: c char, i int, u unsigned 32-bit, s unsigned 16-bit, l long long, q unsigned long
+// long, t std::string-like text (not NUL-terminated), p const char*, n null const char*,
+// d DString, e DString without characters.
 
 #include <memory>
 
@@ -47,6 +48,10 @@ FormatArg MakeOne(Arguments& arguments, char kind, const Fields& fields, std::si
             return MakeArg(static_cast<Quillet::ULong>(fields.Number(field)));
         case 's':
             return MakeArg(static_cast<unsigned short>(fields.Number(field)));
+        case 'l':
+            return MakeArg(static_cast<long long>(fields.Number(field)));
+        case 'q':
+            return MakeArg(static_cast<unsigned long long>(fields.Number(field)));
         case 't':
             return TextArg(arguments, text, false);
         case 'p':

@@ -1,5 +1,6 @@
 // The walk over a template: literal runs, the group grammar and argument selection.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,41 @@ TEST(FormatTemplate, ReturnsTheCountAndStartsOverOnEveryCall) {
 TEST(FormatTemplate, OneArgumentIsWrittenOnceBySequentialPlaceholders) {
     EXPECT_EQ("7", Formatted("{$}{$}", 7));
     EXPECT_EQ("77", Formatted("{$}{0}", 7));
+}
+
+// The walk that tells where each group's text lies writes what FormatList writes: a dropped
+// group, an unknown spec and a group behind the cut have empty spans, and the spans beyond
+// the count given stay untouched.
+TEST(FormatTemplate, SpansTellWhereEachGroupWrote) {
+    using Quillet::detail::GroupSpan;
+    const Quillet::detail::FormatArg args[] = {Quillet::detail::MakeArg(7),
+                                               Quillet::detail::MakeArg(42)};
+    const char* const formatTemplate = "a{$}bc{x}{$:q}{1}{0:d03";
+    struct Case {
+        int capacity;
+        const char* expected;
+        std::vector<GroupSpan> spans;
+    };
+    const Case cases[] = {
+        {64, "a7bc42007", {{1, 2}, {4, 4}, {4, 4}, {4, 6}, {6, 9}, {-1, -1}}},
+        {6, "a7bc4", {{1, 2}, {4, 4}, {4, 4}, {4, 5}, {5, 5}, {-1, -1}}},
+        {64, "a7bc42007", {{1, 2}, {4, 4}, {-1, -1}}},
+    };
+    for (const Case& c : cases) {
+        char buffer[64];
+        // The last expected span lies beyond the count given.
+        std::vector<GroupSpan> spans(c.spans.size(), GroupSpan{-1, -1});
+        const int spanCount = static_cast<int>(spans.size()) - 1;
+        BufferFormatter formatter{buffer, buffer, c.capacity};
+        const int count =
+            formatter.FormatListWithSpans(formatTemplate, args, 2, spans.data(), spanCount);
+        EXPECT_STREQ(buffer, c.expected);
+        EXPECT_EQ(count, static_cast<int>(std::string(c.expected).size()));
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            EXPECT_EQ(spans[i].begin, c.spans[i].begin) << c.capacity << " group " << i;
+            EXPECT_EQ(spans[i].end, c.spans[i].end) << c.capacity << " group " << i;
+        }
+    }
 }
 
 TEST(FormatTemplate, NullOrEmptyTemplateWritesOnlyTheNul) {

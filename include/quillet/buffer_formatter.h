@@ -15,8 +15,10 @@ namespace Quillet {
 
 namespace detail {
 
-// The integer kinds come first, the signed ones before the unsigned ones.
-enum class ArgKind : unsigned char { Char, Int, ULong, UShort, Text, DString };
+// The 32-bit integer kinds come first, the signed ones before the unsigned ones; the 64-bit
+// kinds follow the text kinds, so that every kind keeps the number it had before they came
+// (the inline LogLog::Write of a host built earlier still names the same kinds).
+enum class ArgKind : unsigned char { Char, Int, ULong, UShort, Text, DString, Int64, UInt64 };
 
 // The characters of a string argument; a null pointer stands for a null `const char*` or a
 // DString without characters.
@@ -29,18 +31,20 @@ struct TextRef {
 struct FormatArg {
     ArgKind kind;
     union {
-        // Every integer kind: the 32 bits that the print sees (a char sign-extended, an
+        // The 32-bit integer kinds: the 32 bits that the print sees (a char sign-extended, an
         // unsigned short zero-extended).
         std::uint32_t bits;
+        // The 64-bit kinds: the value's 64 bits.
+        std::uint64_t wideBits;
         TextRef text;
     };
 };
 
-inline bool IsIntegerKind(ArgKind kind) noexcept {
+inline bool IsNarrowIntegerKind(ArgKind kind) noexcept {
     return kind < ArgKind::Text;
 }
 inline bool IsSignedKind(ArgKind kind) noexcept {
-    return kind <= ArgKind::Int;
+    return kind <= ArgKind::Int || kind == ArgKind::Int64;
 }
 
 // Lengths beyond int are cut; no buffer that the engine writes into is that large.
@@ -77,10 +81,9 @@ inline FormatArg MakeArg(unsigned short value) noexcept {
 
 // The other integer types a caller passes (unsigned int, long, long long, std::size_t, Int64,
 // ...) differ in width and identity between the platforms, so that no set of plain overloads
-// matches each of them once on both. They take the engine's 32-bit kinds: a signed type is an
-// int, an unsigned one an unsigned long; a wider value keeps its low-order 32 bits, as every
-// integer kind prints 32 bits. char, int, unsigned short and ULong have overloads of their own;
-// bool and the wide character types are no arguments.
+// matches each of them once on both. They take a kind by their width and sign: up to 32 bits
+// a signed type is an int and an unsigned one an unsigned long, and a 64-bit type is a 64-bit
+// kind, printed whole. char, int, unsigned short and ULong have overloads of their own.
 template <class T>
 inline constexpr bool kIsPlainInteger =
     std::is_same_v<T, signed char> || std::is_same_v<T, short> || std::is_same_v<T, long> ||
@@ -90,8 +93,47 @@ inline constexpr bool kIsPlainInteger =
 
 template <class T, std::enable_if_t<kIsPlainInteger<T>, int> = 0>
 inline FormatArg MakeArg(T value) noexcept {
-    constexpr ArgKind kind = std::is_signed_v<T> ? ArgKind::Int : ArgKind::ULong;
-    return MakeIntegerArg(kind, static_cast<std::uint32_t>(value));
+    if constexpr (sizeof(T) > sizeof(std::uint32_t)) {
+        FormatArg a;
+        a.kind = std::is_signed_v<T> ? ArgKind::Int64 : ArgKind::UInt64;
+        a.wideBits = static_cast<std::uint64_t>(value);
+        return a;
+    } else {
+        constexpr ArgKind kind = std::is_signed_v<T> ? ArgKind::Int : ArgKind::ULong;
+        return MakeIntegerArg(kind, static_cast<std::uint32_t>(value));
+    }
+}
+
+// bool and the character types beyond char would be taken for numbers by the conversions
+// above (and char32_t is ambiguous among them on some platforms): each is refused by name.
+template <class T>
+inline constexpr bool kIsWideCharacter =
+    std::is_same_v<T, wchar_t> || std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
+#if defined(__cpp_char8_t)
+template <class T>
+inline constexpr bool kIsChar8 = std::is_same_v<T, char8_t>;
+#else
+template <class T>
+inline constexpr bool kIsChar8 = false;
+#endif
+
+template <class T>
+inline constexpr bool kIsRefusedArgument =
+    std::is_same_v<T, bool> || kIsWideCharacter<T> || kIsChar8<T>;
+
+template <class T, std::enable_if_t<kIsRefusedArgument<T>, int> = 0>
+inline FormatArg MakeArg(T) noexcept {
+    static_assert(!std::is_same_v<T, bool>,
+                  "Quillet::BufferFormatter: a bool is not a format argument; pass "
+                  "static_cast<int>(flag) for 0 or 1, or a text such as flag ? \"true\" : "
+                  "\"false\"");
+    static_assert(!kIsWideCharacter<T>,
+                  "Quillet::BufferFormatter: a wide character is not a format argument; pass its "
+                  "code as an integer (static_cast<Quillet::ULong>(c)), or its UTF-8 text");
+    static_assert(!kIsChar8<T>,
+                  "Quillet::BufferFormatter: a char8_t is not a format argument; pass "
+                  "static_cast<char>(c) for its byte, or static_cast<int>(c) for its number");
+    return MakeIntegerArg(ArgKind::Int, 0);
 }
 
 inline FormatArg MakeArg(const std::string& value) noexcept {
@@ -104,6 +146,13 @@ inline FormatArg MakeArg(const Brontal::Utility::String::DString& value) noexcep
 inline FormatArg MakeArg(const char* value) noexcept {
     return MakeTextArg(ArgKind::Text, value, value ? ClampLength(std::strlen(value)) : 0);
 }
+
+// Where the text of one group ("{" to its "}") of a format template lies in the buffer: the
+// characters written before it and after it.
+struct GroupSpan {
+    int begin;
+    int end;
+};
 
 // The arguments of one format call, as the engine reads them. Filled element by element: an
 // initialiser list would clear the whole array first. The one extra element only keeps the
@@ -141,6 +190,12 @@ struct QUILLET_API BufferFormatter {
     }
 
     int FormatList(const char* formatTemplate, const detail::FormatArg* args, int count);
+
+    // Writes as FormatList does, and stores where the text of each of the template's first
+    // `spanCount` groups lies: one pass shows which placeholders wrote nothing. Groups that the
+    // walk does not reach (a capacity of 0 or less, a null template) leave their spans alone.
+    int FormatListWithSpans(const char* formatTemplate, const detail::FormatArg* args, int count,
+                            detail::GroupSpan* spans, int spanCount);
 
     // Conversions for a placeholder with a format spec; `spec` runs up to the closing "}".
     void AppendInteger(int value, const char* spec);

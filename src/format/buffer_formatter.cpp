@@ -13,6 +13,23 @@ using detail::ArgKind;
 using detail::BoundedOut;
 using detail::FormatArg;
 
+// The 64-bit kinds, out of the walk: the library's own templates pass 32-bit kinds only, and
+// the walk keeps its code and its registers for them. `spec` is null for the default text. The
+// cursor goes in and out by value, as in WriteAnyGroup.
+QUILLET_OUT_OF_LINE char* WriteWideInteger(char* cursor, char* limit, const FormatArg& arg,
+                                           const char* spec) noexcept {
+    BoundedOut out{cursor, cursor, limit};
+    const bool isSigned = arg.kind == ArgKind::Int64;
+    if (spec == nullptr) {
+        detail::WriteDecimalBits(out, arg.wideBits, isSigned, {0, false});
+    } else {
+        detail::IntegerSpec integer;
+        detail::ReadIntegerSpec(spec, integer);
+        detail::WriteIntegerBits(out, arg.wideBits, isSigned, spec, integer);
+    }
+    return out.cursor;
+}
+
 // The text of a placeholder without a format spec.
 QUILLET_FORCE_INLINE void WriteDefaultText(BoundedOut& out, const FormatArg& arg) noexcept {
     switch (arg.kind) {
@@ -33,6 +50,10 @@ QUILLET_FORCE_INLINE void WriteDefaultText(BoundedOut& out, const FormatArg& arg
                 out.Put(arg.text.characters, static_cast<std::size_t>(arg.text.length));
             }
             return;
+        case ArgKind::Int64:
+        case ArgKind::UInt64:
+            out.cursor = WriteWideInteger(out.cursor, out.limit, arg, nullptr);
+            return;
     }
 }
 
@@ -40,10 +61,12 @@ QUILLET_FORCE_INLINE void WriteDefaultText(BoundedOut& out, const FormatArg& arg
 // integer kind.
 QUILLET_FORCE_INLINE void WriteWithSpec(BoundedOut& out, const FormatArg& arg, const char* spec,
                                         const detail::IntegerSpec& integer) noexcept {
-    if (detail::IsIntegerKind(arg.kind)) {
+    if (detail::IsNarrowIntegerKind(arg.kind)) {
         detail::WriteInteger(out, arg.bits, detail::IsSignedKind(arg.kind), spec, integer);
-    } else {
+    } else if (arg.kind <= ArgKind::DString) {
         detail::WriteText(out, arg.text.characters, arg.text.length, spec);
+    } else {
+        out.cursor = WriteWideInteger(out.cursor, out.limit, arg, spec);
     }
 }
 
@@ -73,8 +96,15 @@ GroupStep WriteAnyGroup(char* cursor, char* limit, const char* body, int counter
     return {group.next, out.cursor, counter};
 }
 
-void WriteTemplate(BoundedOut& out, const char* formatTemplate, const FormatArg* args,
-                   int count) noexcept {
+// What FormatList's walk does behind each group: nothing.
+struct IgnoreGroups {
+    void operator()(const char*, const char*) const noexcept {}
+};
+
+// `noteGroup(begin, end)` hears where each group's text lies in the buffer.
+template <class GroupNote>
+void WriteTemplate(BoundedOut& out, const char* formatTemplate, const FormatArg* args, int count,
+                   GroupNote noteGroup) noexcept {
     int counter = -1;
     const char* p = formatTemplate;
     for (;;) {
@@ -82,6 +112,7 @@ void WriteTemplate(BoundedOut& out, const char* formatTemplate, const FormatArg*
         p = detail::FindStop(p, detail::kOpeningBraceStops);
         if (p != run) out.Put(run, static_cast<std::size_t>(p - run));
         if (*p == '\0') return;
+        const char* const groupBegin = out.cursor;
         // The shapes of the library's own templates, "{$}" and "{$:spec}", are read here; the
         // integer spec is read on the way to the "}", which mostly follows its digits.
         if (p[1] == '$' && p[2] == '}') {
@@ -105,6 +136,7 @@ void WriteTemplate(BoundedOut& out, const char* formatTemplate, const FormatArg*
             out.cursor = step.cursor;
             counter = step.counter;
         }
+        noteGroup(groupBegin, out.cursor);
     }
 }
 
@@ -120,20 +152,41 @@ void AppendAtCursor(BufferFormatter& f, Conversion convert) noexcept {
     f.cursor = out.cursor;
 }
 
+// The walk of FormatList and FormatListWithSpans.
+template <class GroupNote>
+int FormatInto(BufferFormatter& f, const char* formatTemplate, const FormatArg* args, int count,
+               GroupNote noteGroup) noexcept {
+    f.cursor = f.start;
+    if (f.capacity <= 0) return 0;
+    // The walk takes only the cursor and the limit: a copy of `start` held through it costs the
+    // walk a register, and B1's prefix spilled for it. The NUL and the count are Finish()'s.
+    BoundedOut walk = BoundedOut::Over(f.start, f.capacity);
+    if (formatTemplate != nullptr) WriteTemplate(walk, formatTemplate, args, count, noteGroup);
+    BoundedOut out{f.start, walk.cursor, walk.limit};
+    const int written = out.Finish();
+    f.cursor = out.cursor;
+    return written;
+}
+
 }  // namespace
 
 int BufferFormatter::FormatList(const char* formatTemplate, const detail::FormatArg* args,
                                 int count) {
-    cursor = start;
-    if (capacity <= 0) return 0;
-    // The walk takes only the cursor and the limit: a copy of `start` held through it costs the
-    // walk a register, and B1's prefix spilled for it. The NUL and the count are Finish()'s.
-    BoundedOut walk = BoundedOut::Over(start, capacity);
-    if (formatTemplate != nullptr) WriteTemplate(walk, formatTemplate, args, count);
-    BoundedOut out{start, walk.cursor, walk.limit};
-    const int written = out.Finish();
-    cursor = out.cursor;
-    return written;
+    return FormatInto(*this, formatTemplate, args, count, IgnoreGroups{});
+}
+
+int BufferFormatter::FormatListWithSpans(const char* formatTemplate, const detail::FormatArg* args,
+                                         int count, detail::GroupSpan* spans, int spanCount) {
+    int index = 0;
+    const char* const first = start;
+    return FormatInto(
+        *this, formatTemplate, args, count,
+        [&index, first, spans, spanCount](const char* begin, const char* end) {
+            if (index < spanCount) {
+                spans[index] = {static_cast<int>(begin - first), static_cast<int>(end - first)};
+            }
+            ++index;
+        });
 }
 
 // Called on their own, the conversions treat a null spec as an empty one.

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "format/bounded_out.h"
 #include "format/integer_text.h"
@@ -17,26 +18,27 @@ inline void WriteRealAt(BoundedOut& out, double value, const char* spec) noexcep
     out.cursor += WriteReal(out.cursor, out.Room(), value, spec);
 }
 
-// The conversion of an integer argument that carries a format spec, read into `parsed`. The
-// print sees the 32 bits; `isSigned` tells how f reads them.
-QUILLET_FORCE_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
-                                       const char* spec, const IntegerSpec& parsed) noexcept {
+// The conversion of an integer argument that carries a format spec, read into `parsed`: the
+// print sees the 32 or the 64 bits; `isSigned` tells how f reads them.
+template <class Unsigned>
+QUILLET_FORCE_INLINE void WriteIntegerBits(BoundedOut& out, Unsigned bits, bool isSigned,
+                                           const char* spec, const IntegerSpec& parsed) noexcept {
     // The library's own templates use d, X and x: test them before the rest.
     if (parsed.letter == 'd') {
-        WriteDecimal(out, bits, true, parsed.field);
+        WriteDecimalBits(out, bits, true, parsed.field);
         return;
     }
     if (parsed.letter == 'X' || parsed.letter == 'x') {
-        WriteHex(out, bits, parsed.letter == 'X', parsed.field);
+        WriteHexBits(out, bits, parsed.letter == 'X', parsed.field);
         return;
     }
     switch (parsed.letter) {
         case 'D':
-            WriteDecimal(out, bits, true, parsed.field);
+            WriteDecimalBits(out, bits, true, parsed.field);
             return;
         case 'u':
         case 'U':
-            WriteDecimal(out, bits, false, parsed.field);
+            WriteDecimalBits(out, bits, false, parsed.field);
             return;
         case 'c':
         case 'C':
@@ -45,13 +47,19 @@ QUILLET_FORCE_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, bool
         case 'f':
         case 'F':
             WriteRealAt(out,
-                        isSigned ? static_cast<double>(static_cast<std::int32_t>(bits))
-                                 : static_cast<double>(bits),
+                        isSigned
+                            ? static_cast<double>(static_cast<std::make_signed_t<Unsigned>>(bits))
+                            : static_cast<double>(bits),
                         spec);
             return;
         default:
             return;
     }
+}
+
+QUILLET_FORCE_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,
+                                       const char* spec, const IntegerSpec& parsed) noexcept {
+    WriteIntegerBits(out, bits, isSigned, spec, parsed);
 }
 
 QUILLET_FORCE_INLINE void WriteInteger(BoundedOut& out, std::uint32_t bits, bool isSigned,

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 #include "format/bounded_out.h"
 
@@ -37,14 +39,42 @@ QUILLET_FORCE_INLINE const char* ReadIntegerSpec(const char* spec, IntegerSpec& 
 inline constexpr std::uint32_t kPowersOf10[] = {
     1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
 
-inline int CountDecimalDigits(std::uint32_t value) noexcept {
-    // 1233 / 4096 is just above log10(2): the guess is exact or one too small.
-    const int guess = (32 - std::countl_zero(value | 1u)) * 1233 >> 12;
-    return guess + ((value | 1u) >= kPowersOf10[guess] ? 1 : 0);
+struct WidePowersOf10 {
+    std::uint64_t values[20];
+    constexpr WidePowersOf10() : values{} {
+        std::uint64_t power = 1;
+        for (std::uint64_t& value : values) {
+            value = power;
+            power *= 10;
+        }
+    }
+};
+inline constexpr WidePowersOf10 kWidePowersOf10{};
+
+// The integers print as 32 or as 64 bits; each width has its own table of powers.
+template <class Unsigned>
+QUILLET_FORCE_INLINE Unsigned PowerOf10(int exponent) noexcept {
+    static_assert(std::is_same_v<Unsigned, std::uint32_t> ||
+                  std::is_same_v<Unsigned, std::uint64_t>);
+    if constexpr (sizeof(Unsigned) == sizeof(std::uint32_t)) {
+        return kPowersOf10[exponent];
+    } else {
+        return kWidePowersOf10.values[exponent];
+    }
 }
 
-inline int CountHexDigits(std::uint32_t value) noexcept {
-    return (32 - std::countl_zero(value | 1u) + 3) / 4;
+template <class Unsigned>
+inline int CountDecimalDigits(Unsigned value) noexcept {
+    constexpr int kBits = std::numeric_limits<Unsigned>::digits;
+    // 1233 / 4096 is just above log10(2): the guess is exact or one too small.
+    const int guess = (kBits - std::countl_zero(static_cast<Unsigned>(value | 1u))) * 1233 >> 12;
+    return guess + ((value | 1u) >= PowerOf10<Unsigned>(guess) ? 1 : 0);
+}
+
+template <class Unsigned>
+inline int CountHexDigits(Unsigned value) noexcept {
+    constexpr int kBits = std::numeric_limits<Unsigned>::digits;
+    return (kBits - std::countl_zero(static_cast<Unsigned>(value | 1u)) + 3) / 4;
 }
 
 // The library's one table of digit pairs: "00" to "99".
@@ -60,7 +90,8 @@ struct DigitPairs {
 inline constexpr DigitPairs kDigitPairs{};
 
 // Writes the digits so that the last one lies just before `end`.
-inline void WriteDecimalBackward(char* end, std::uint32_t value) noexcept {
+template <class Unsigned>
+inline void WriteDecimalBackward(char* end, Unsigned value) noexcept {
     while (value >= 100) {
         end -= 2;
         std::memcpy(end, kDigitPairs.text + (value % 100) * 2, 2);
@@ -115,7 +146,8 @@ QUILLET_FORCE_INLINE void WriteHexDigitsExactly(char* end, std::uint32_t value, 
     }
 }
 
-inline void WriteHexBackward(char* end, std::uint32_t value, const char* alphabet) noexcept {
+template <class Unsigned>
+inline void WriteHexBackward(char* end, Unsigned value, const char* alphabet) noexcept {
     do {
         *--end = alphabet[value & 15u];
         value >>= 4;
@@ -147,7 +179,7 @@ QUILLET_FORCE_INLINE void PutNumberPadded(BoundedOut& out, int digitCount, bool 
         out.cursor = p + digitCount;
         return;
     }
-    char digits[16];
+    char digits[std::numeric_limits<std::uint64_t>::digits10 + 1];
     writeDigits(digits + digitCount);
     if (field.zeroFill) {
         if (negative) out.PutChar('-');
@@ -159,36 +191,52 @@ QUILLET_FORCE_INLINE void PutNumberPadded(BoundedOut& out, int digitCount, bool 
     out.Put(digits, static_cast<std::size_t>(digitCount));
 }
 
-// %d of the 32 bits read as a signed value, or %u of them.
-QUILLET_FORCE_INLINE void WriteDecimal(BoundedOut& out, std::uint32_t bits, bool asSigned,
-                                       const PrintWidth& field) noexcept {
-    const bool negative = asSigned && static_cast<std::int32_t>(bits) < 0;
-    const std::uint32_t magnitude = negative ? 0u - bits : bits;
+// %d of the bits read as a signed value, or %u of them, for 32 or 64 bits alike (%lld and
+// %llu of the 64).
+template <class Unsigned>
+QUILLET_FORCE_INLINE void WriteDecimalBits(BoundedOut& out, Unsigned bits, bool asSigned,
+                                           const PrintWidth& field) noexcept {
+    const bool negative = asSigned && static_cast<std::make_signed_t<Unsigned>>(bits) < 0;
+    const Unsigned magnitude = negative ? Unsigned{0} - bits : bits;
     // The fast path of the common "d02", "d04": zero fill that the value does not outgrow.
     // format_differential_test holds it and the general path below to printf.
     if (field.zeroFill && !negative && field.width > 0 && field.width <= 9 &&
         magnitude < kPowersOf10[field.width] &&
         static_cast<std::size_t>(field.width) <= out.Room()) {
         out.cursor += field.width;
-        WriteDecimalDigitsExactly(out.cursor, magnitude, field.width);
+        WriteDecimalDigitsExactly(out.cursor, static_cast<std::uint32_t>(magnitude), field.width);
         return;
     }
     PutNumberPadded(out, CountDecimalDigits(magnitude), negative, field,
                     [magnitude](char* end) { WriteDecimalBackward(end, magnitude); });
 }
 
-QUILLET_FORCE_INLINE void WriteHex(BoundedOut& out, std::uint32_t bits, bool upperCase,
-                                   const PrintWidth& field) noexcept {
+template <class Unsigned>
+QUILLET_FORCE_INLINE void WriteHexBits(BoundedOut& out, Unsigned bits, bool upperCase,
+                                       const PrintWidth& field) noexcept {
     const char* alphabet = upperCase ? "0123456789ABCDEF" : "0123456789abcdef";
     if (field.zeroFill && field.width > 0 && field.width <= 8 &&
         (static_cast<std::uint64_t>(bits) >> (4 * field.width)) == 0 &&
         static_cast<std::size_t>(field.width) <= out.Room()) {
         out.cursor += field.width;
-        WriteHexDigitsExactly(out.cursor, bits, field.width, alphabet);
+        WriteHexDigitsExactly(out.cursor, static_cast<std::uint32_t>(bits), field.width, alphabet);
         return;
     }
     PutNumberPadded(out, CountHexDigits(bits), false, field,
                     [bits, alphabet](char* end) { WriteHexBackward(end, bits, alphabet); });
+}
+
+// The 32-bit conversions as plain functions: an argument of another unsigned type (the Windows
+// unsigned long, an unsigned short) converts to the 32 bits instead of making a template of
+// its own width.
+QUILLET_FORCE_INLINE void WriteDecimal(BoundedOut& out, std::uint32_t bits, bool asSigned,
+                                       const PrintWidth& field) noexcept {
+    WriteDecimalBits(out, bits, asSigned, field);
+}
+
+QUILLET_FORCE_INLINE void WriteHex(BoundedOut& out, std::uint32_t bits, bool upperCase,
+                                   const PrintWidth& field) noexcept {
+    WriteHexBits(out, bits, upperCase, field);
 }
 
 // The direct writers of the token handlers and the diagnostic prefix, into a caller's buffer

@@ -296,6 +296,19 @@ class ArgumentList {
             m_list.push_back(Quillet::detail::MakeArg(value));
             return true;
         }
+        if (kind == "ll") {
+            long long value = 0;
+            if (!ReadNumber(text, value)) return false;
+            m_list.push_back(Quillet::detail::MakeArg(value));
+            return true;
+        }
+        if (kind == "ull") {
+            unsigned long long value = 0;
+            const bool hex = text.starts_with("0x");
+            if (!ReadNumber(hex ? text.substr(2) : text, value, hex ? 16 : 10)) return false;
+            m_list.push_back(Quillet::detail::MakeArg(value));
+            return true;
+        }
         return false;
     }
 

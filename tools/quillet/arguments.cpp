@@ -41,6 +41,19 @@ bool HasFlag(const std::vector<std::string_view>& arguments, std::string_view lo
     return false;
 }
 
+// Decimal or 0x-prefixed hexadecimal, 0 to the type's largest value.
+template <class Number>
+Number ParseUnsigned(std::string_view text, std::string_view what) {
+    Number value = 0;
+    const bool hex = text.size() > 2 && (text.substr(0, 2) == "0x" || text.substr(0, 2) == "0X");
+    if (!(hex ? ReadWhole(text.substr(2), value, 16) : ReadWhole(text, value))) {
+        Fail(std::string(what) + " needs a number from 0 to " +
+             std::to_string(std::numeric_limits<Number>::max()) + " (or 0x...), not " +
+             Quoted(text));
+    }
+    return value;
+}
+
 }  // namespace
 
 bool AsksForHelp(const std::vector<std::string_view>& arguments) {
@@ -108,13 +121,11 @@ int ParseInt(std::string_view text, std::string_view what) {
 }
 
 std::uint32_t ParseUInt32(std::string_view text, std::string_view what) {
-    std::uint32_t value = 0;
-    const bool hex = text.size() > 2 && (text.substr(0, 2) == "0x" || text.substr(0, 2) == "0X");
-    if (!(hex ? ReadWhole(text.substr(2), value, 16) : ReadWhole(text, value))) {
-        Fail(std::string(what) + " needs a number from 0 to 4294967295 (or 0x...), not " +
-             Quoted(text));
-    }
-    return value;
+    return ParseUnsigned<std::uint32_t>(text, what);
+}
+
+std::uint64_t ParseUInt64(std::string_view text, std::string_view what) {
+    return ParseUnsigned<std::uint64_t>(text, what);
 }
 
 std::uint32_t ParseBounded(std::string_view text, std::uint32_t maximum, std::string_view what) {

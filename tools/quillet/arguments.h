@@ -46,6 +46,8 @@ std::int64_t ParseInt64(std::string_view text, std::string_view what);
 int ParseInt(std::string_view text, std::string_view what);
 // Decimal or 0x-prefixed hexadecimal, 0 to 4294967295.
 std::uint32_t ParseUInt32(std::string_view text, std::string_view what);
+// The same, 0 to 18446744073709551615.
+std::uint64_t ParseUInt64(std::string_view text, std::string_view what);
 // An unsigned number from 0 to `maximum`.
 std::uint32_t ParseBounded(std::string_view text, std::uint32_t maximum, std::string_view what);
 // The moments the tool takes, in whole seconds either side of 1970: those the library's time
