@@ -1,5 +1,6 @@
 // The gate in front of the diagnostic log's system write: one writer at a time, and a waiter
 // that never gives up on a writer that never comes back would stop the log for good.
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace {
 using Quillet::Startup::WriterGate;
 
 TEST(WriterGate, LetsOneWriterInAtATime) {
-    WriterGate gate;
+    // A holder that a busy machine holds up for longer than the default bound lets a waiter
+    // in by design; a long bound shows the exclusion alone.
+    WriterGate gate(std::chrono::minutes(1));
     constexpr int kThreads = 8;
     constexpr int kRounds = 20000;
     long inside = 0;  // not atomic: only the gate keeps the writers apart

@@ -59,6 +59,11 @@ class Backoff {
 // and a waiter that lost many turns in a row must not take that for a stalled writer.
 class WriterGate {
   public:
+    // `stallBound`: how long a gate that lets no one through is waited for.
+    constexpr explicit WriterGate(
+        std::chrono::milliseconds stallBound = std::chrono::milliseconds(10)) noexcept
+        : m_stallBound(stallBound) {}
+
     void Enter() noexcept {
         if (!m_busy.exchange(true, std::memory_order_acquire)) return NoteEntry();
         WaitForTurn();
@@ -67,7 +72,7 @@ class WriterGate {
 
   private:
     void WaitForTurn() noexcept {
-        Backoff backoff(std::chrono::milliseconds(10));
+        Backoff backoff(m_stallBound);
         std::uint32_t seen = m_entries.load(std::memory_order_relaxed);
         do {
             while (m_busy.load(std::memory_order_relaxed)) {
@@ -87,6 +92,7 @@ class WriterGate {
         m_entries.store(m_entries.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
 
+    std::chrono::milliseconds m_stallBound;
     std::atomic<bool> m_busy{false};
     std::atomic<std::uint32_t> m_entries{0};  // entries so far, as a sign that the gate moves
 };
