@@ -14,7 +14,15 @@
  * separate buffers give, and nothing behind the NUL is touched. Where a function reads an
  * input while it writes (quillet_layout_format reads its layout), an overlapping call writes
  * its text apart and copies it over: on the stack up to 4 KB of room, beyond that in memory
- * allocated for the call, whose failure gives the empty result. */
+ * allocated for the call, whose failure gives the empty result.
+ *
+ * The library counts characters in int. A text of more than INT_MAX (2^31 - 1) characters
+ * counts as its first INT_MAX wherever its length is counted (an event's texts, a level text,
+ * a context value, a user key), never as a wrapped or negative length; a layout or pattern is
+ * still read to its end. No buffer holds more than INT_MAX characters.
+ *
+ * A text written through the number spec "c" ({thread:c}) holds the number's low-order byte,
+ * which may be 0: that NUL is part of the text and counts. */
 #ifndef QUILLET_QUILLET_H
 #define QUILLET_QUILLET_H
 

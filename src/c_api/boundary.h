@@ -6,13 +6,17 @@
 #include <new>
 #include <string_view>
 
+#include "quillet/buffer_formatter.h"
+
 // What every function of the C interface shares: its texts in, its bounded writes out, and the
 // catch that keeps a C++ exception from crossing into a caller that cannot handle one.
 namespace Quillet::CApi {
 
-// A null text reads as the empty one.
+// A null text reads as the empty one; the library counts characters in int, so a text beyond
+// INT_MAX characters reads as its first INT_MAX.
 inline std::string_view Text(const char* text) noexcept {
-    return text == nullptr ? std::string_view() : std::string_view(text);
+    if (text == nullptr) return {};
+    return {text, static_cast<std::size_t>(detail::ClampLength(std::strlen(text)))};
 }
 
 inline bool HasRoom(const void* out, int outSize) noexcept {
