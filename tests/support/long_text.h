@@ -8,7 +8,8 @@ namespace quillet_test {
 // A read-only NUL-terminated text of `length` characters, `head` + `fill`... + `tail`, that
 // costs a few mebibytes whatever its length: one block of fill characters mapped again and
 // again, with the head and the tail in blocks of their own. For texts beyond the int range
-// without allocating them. Data() is null where the system refuses the mapping.
+// without allocating them. Data() is null where the system refuses the mapping, and under
+// the thread sanitizer, whose records of the reads would cost gigabytes.
 class LongText {
   public:
     LongText(std::size_t length, std::string_view head, char fill, std::string_view tail);

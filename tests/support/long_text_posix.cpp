@@ -44,7 +44,20 @@ bool MapOwnBlock(char* at, char fill, std::string_view text, std::size_t textAt,
 
 }  // namespace
 
+#if defined(__SANITIZE_THREAD__)
+#define QUILLET_TEST_RECORDS_EVERY_READ 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUILLET_TEST_RECORDS_EVERY_READ 1
+#endif
+#endif
+
 LongText::LongText(std::size_t length, std::string_view head, char fill, std::string_view tail) {
+#if defined(QUILLET_TEST_RECORDS_EVERY_READ)
+    // The thread sanitizer records every byte read in shadow memory of its own, several times
+    // the text's size: the gigabytes that the mapping saves. Data() stays null.
+    return;
+#endif
     const std::size_t last = length / kBlock;  // the block with the tail's end and the NUL
     if (last < 2 || head.size() > kBlock || tail.size() > length - last * kBlock) return;
     const std::size_t bytes = (last + 1) * kBlock;
