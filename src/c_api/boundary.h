@@ -72,15 +72,10 @@ class RoomApart {
     Unit* m_units;
 };
 
-// Runs `write(target)` for a room of `outSize` units and leaves its text in `out`. When one of
-// the input texts reaches into `out`, writing there would change what is still to be read: the
-// text is then written apart and copied over, so that an output over its own input gives what
-// separate buffers give. Only the text and its NUL are copied, as a direct write touches no more.
-template <class Unit, class Write, class... Texts>
-int WriteApart(Unit* out, int outSize, Write&& write, const Texts*... inputs) {
-    const std::size_t bytes = static_cast<std::size_t>(outSize) * sizeof(Unit);
-    if (!(ReachesInto(inputs, out, bytes) || ...)) [[likely]]
-        return write(out);
+// Writes apart and copies the text and its NUL over, as a direct write touches no more. Out of
+// line, so that the common path keeps its stack frame small.
+template <class Unit, class Write>
+[[gnu::noinline]] int WriteThroughRoomApart(Unit* out, int outSize, Write& write) {
     const RoomApart<Unit> apart(outSize);
     if (apart.Get() == nullptr) {
         out[0] = Unit();
@@ -89,6 +84,18 @@ int WriteApart(Unit* out, int outSize, Write&& write, const Texts*... inputs) {
     const int count = write(apart.Get());
     std::memcpy(out, apart.Get(), (static_cast<std::size_t>(count) + 1) * sizeof(Unit));
     return count;
+}
+
+// Runs `write(target)` for a room of `outSize` units and leaves its text in `out`. When one of
+// the input texts reaches into `out`, writing there would change what is still to be read: the
+// text is then written apart, so that an output over its own input gives what separate
+// buffers give.
+template <class Unit, class Write, class... Texts>
+int WriteApart(Unit* out, int outSize, Write&& write, const Texts*... inputs) {
+    const std::size_t bytes = static_cast<std::size_t>(outSize) * sizeof(Unit);
+    if (!(ReachesInto(inputs, out, bytes) || ...)) [[likely]]
+        return write(out);
+    return WriteThroughRoomApart(out, outSize, write);
 }
 
 // Runs `work`; whatever it throws gives `neutral` instead.
