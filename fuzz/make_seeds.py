@@ -216,6 +216,36 @@ def check_differential_seeds():
         yield fields(99, token, "", "", 70001, 0, 0, 0, 0)
 
 
+def c_api_seeds():
+    # Writers: operation, room, overlapped input (4: a separate buffer), shift, null mask, then
+    # the texts and numbers of the operation.
+    event = ["app.db", "a message", "main.c:12", 70000, 6700, 1709611382, 7, 42]
+    layout = "[{level}] {logger} {thread}-{FFF} {yyyy}{MM}{dd} {level:-8}|{logger:12}|{MDC:user}"
+    for room in [64, 9, 1, 0, -1, 4200]:
+        for overlapped, shift in [(4, 0), (0, 0), (0, 3), (0, -5), (0, -room + 2), (1, 0), (1, -2)]:
+            yield fields(0, room, overlapped, shift, 0, layout, *event)
+            yield fields(1, room, overlapped, shift, 0, layout, *event)
+    for nulls in [1, 2, 4, 8, 14, 16]:
+        yield fields(0, 64, 4, 0, nulls, layout, *event)
+        yield fields(2, 64, 0, 0, nulls, "Hi {name} and {name:x}, {other}!", "name", "World")
+    for overlapped, shift in [(4, 0), (0, 0), (0, 6), (1, 0), (2, 0), (2, -30), (0, 40)]:
+        yield fields(2, 48, overlapped, shift, 0, "Hi {name} and {name:x}, {other}!", "name", "World")
+        yield fields(3, 300, overlapped, shift, 0, "logs\\{yyyy}{MM}{dd}\\{ProcessName}.log",
+                     1709611382)
+        yield fields(4, 300, overlapped, shift, 0, "caf\u00e9\\{HH}{mm}.log", 1709611382)
+    yield fields(4, 5, 0, 0, 0, "\U0001F600\U0001F600.log", 0)
+    for level in [70000, 130000, 100, -5]:
+        yield fields(5, 6, 4, 0, 0, level)
+    yield fields(6, 64, 4, 0, 0, 1709611382)
+    yield fields(6, 64, 4, 0, 0, 922337203686)
+    yield fields(7, 300, 4, 0, 0, 2)
+    yield fields(8, " warning ", 70001)
+    # Context calls, then a layout that reads them.
+    yield fields(9, "user", "alice", 12, "req-7", "", 15, "colour", "blue",
+                 0, 64, 0, 0, 0, "{MDC:user}|{NDC}|{GlobalMap:colour}", *event)
+    yield fields(18, "", "", 50000, 0, 16, 4, 0, 0, "[{thread:c}]", "", "", "", 0, 256, 0, 0, 0)
+
+
 def main():
     write("format", format_seeds())
     write("convert_standard", standard_seeds())
@@ -232,6 +262,7 @@ def main():
     write("from_code_page", code_page_seeds())
     write("shape_differential", shape_differential_seeds())
     write("check_differential", check_differential_seeds())
+    write("c_api", c_api_seeds())
 
 
 if __name__ == "__main__":

@@ -32,7 +32,8 @@ class QUILLET_API LogLog {
 
     // Formats one line in the calling thread's scratch buffer (elsewhere when the template or
     // an argument lies in that buffer) and writes it; does nothing at all, not even format,
-    // when no file is open.
+    // when no file is open. A text argument of more than INT_MAX characters counts as its
+    // first INT_MAX, never as a wrapped length; the line is cut to the buffer all the same.
     template <class... Args>
     static void Write(int level, const char* formatTemplate, const Args&... args) {
         if (gLogger.load(std::memory_order_relaxed) == nullptr) return;

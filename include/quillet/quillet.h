@@ -7,7 +7,22 @@
  * characters, NUL included: the text is cut to fit, stays NUL-terminated inside the buffer,
  * and the count of characters written (NUL excluded) is returned. A null buffer or a room of
  * 0 or less writes nothing and returns 0. No function throws or lets a fault of the library
- * escape: a failure gives the empty result. */
+ * escape: a failure gives the empty result.
+ *
+ * The output buffer may overlap any text passed in (the layout, a pattern, a key, a value, an
+ * event's texts), as when a host reuses one buffer: the result, count and bytes, is then what
+ * separate buffers give, and nothing behind the NUL is touched. Where a function reads an
+ * input while it writes (quillet_layout_format reads its layout), an overlapping call writes
+ * its text apart and copies it over: on the stack up to 4 KB of room, beyond that in memory
+ * allocated for the call, whose failure gives the empty result.
+ *
+ * The library counts characters in int. A text of more than INT_MAX (2^31 - 1) characters
+ * counts as its first INT_MAX wherever its length is counted (an event's texts, a level text,
+ * a context value, a user key), never as a wrapped or negative length; a layout or pattern is
+ * still read to its end. No buffer holds more than INT_MAX characters.
+ *
+ * A text written through the number spec "c" ({thread:c}) holds the number's low-order byte,
+ * which may be 0: that NUL is part of the text and counts. */
 #ifndef QUILLET_QUILLET_H
 #define QUILLET_QUILLET_H
 

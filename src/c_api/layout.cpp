@@ -16,6 +16,7 @@ namespace {
 
 using Brontal::Utility::String::DString;
 using Quillet::CApi::Text;
+using Quillet::CApi::WriteApart;
 
 DString ToDString(const char* text) {
     const std::string_view view = Text(text);
@@ -51,8 +52,12 @@ extern "C" {
 
 QUILLET_API int QUILLET_CALL quillet_layout_format(const char* layout, const quillet_event* event,
                                                    char* out, int out_size) {
-    return Quillet::CApi::GuardedWrite(out, out_size,
-                                       [&] { return Expand(layout, event, out, out_size); });
+    // Only the layout is read while the line is written: the event's texts are copied first.
+    return Quillet::CApi::GuardedWrite(out, out_size, [&] {
+        return WriteApart(
+            out, out_size, [&](char* target) { return Expand(layout, event, target, out_size); },
+            layout);
+    });
 }
 
 QUILLET_API quillet_compiled_layout* QUILLET_CALL
@@ -67,6 +72,7 @@ QUILLET_API int QUILLET_CALL quillet_compiled_layout_format(const quillet_compil
                                                             const quillet_event* event, char* out,
                                                             int out_size) {
     if (layout == nullptr) return Quillet::CApi::CopyOut({}, out, out_size);
+    // The event's texts are copied before anything is written, so an output over them is safe.
     return Quillet::CApi::GuardedWrite(
         out, out_size, [&] { return layout->layout.Format(ToEvent(event), out, out_size); });
 }

@@ -64,14 +64,14 @@ QUILLET_OUT_OF_LINE int ExpandByWalk(const char* pattern, char* out, int room, H
     for (;;) {
         const char* run = p;
         p = detail::FindStop(p, detail::kOpeningBraceStops);
-        const int copied = CopyRunAt(at, room, run, static_cast<int>(p - run));
+        const int copied = CopyRunAt(at, room, run, Tokens::CountWithin(run, p));
         at += copied;
         room -= copied;
         if (*p == '\0') break;
         const char* token = p + 1;
         const char* close = detail::FindStop(token, detail::kClosingBraceStops);
         if (IsEmpty(handler)) ThrowForEmptyHandler(at);
-        const int tokenLength = static_cast<int>(close - token);
+        const int tokenLength = Tokens::CountWithin(token, close);
         if (recording) recording = recorder.Add(token, tokenLength);
         const int written = WrittenWithin(handler(token, tokenLength, at, room), room);
         at += written;

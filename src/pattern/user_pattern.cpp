@@ -47,7 +47,7 @@ DString UserPatternConvert(const char* pattern, const char* key, const char* val
         // No key matches no token, as an unknown one does: the pattern comes back as it stood.
         length = PatternToString::Convert(pattern, expansion, kExpansionSize, &WriteTokenAsItStood);
     } else {
-        const UserToken user{key, static_cast<int>(std::strlen(key)), value};
+        const UserToken user{key, detail::ClampLength(std::strlen(key)), value};
         length = PatternToString::Convert(
             pattern, expansion, kExpansionSize,
             [&user](const char* token, int tokenLength, char* out, int outRemaining) {
