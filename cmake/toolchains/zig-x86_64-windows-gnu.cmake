@@ -16,6 +16,9 @@ set(CMAKE_RC_COMPILER ${quillet_zig_bin}/windres)
 set(CMAKE_C_FLAGS_INIT "-Wno-date-time")
 set(CMAKE_CXX_FLAGS_INIT "-Wno-date-time")
 
+# The linker writes each binary's CodeView debug information into NAME.pdb beside it.
+set(QUILLET_LINKER_WRITES_PDB ON)
+
 # zig brings its own target headers and libraries: nothing of the host is searched.
 set(CMAKE_FIND_ROOT_PATH ${quillet_zig_bin}/..)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
