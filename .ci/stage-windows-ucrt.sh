@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/lib.sh
 
-ensure_packages npm:npm x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64 \
-    llvm-readobj:llvm /usr/lib/wine/wine64:wine64
+ensure_packages ninja:ninja-build npm:npm x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64 \
+    llvm-readobj:llvm lld-link:lld clang:clang /usr/lib/wine/wine64:wine64
 
 cmake --preset windows-ucrt && cmake --build --preset windows-ucrt && ctest --preset windows-ucrt
