@@ -1,9 +1,6 @@
 # Cross build of the 64-bit Windows DLL on the universal C runtime: zig's clang for the target
 # x86_64-windows-gnu (mingw-w64 headers on the UCRT, lld, libc++ linked into each binary).
 # The tests run under Wine through the emulator wrapper, as in the MinGW-GCC build.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 include(${CMAKE_CURRENT_LIST_DIR}/../zig/QuilletZig.cmake)
 quillet_zig_wrappers(quillet_zig_bin)
 set(CMAKE_C_COMPILER ${quillet_zig_bin}/cc)
@@ -20,11 +17,5 @@ set(CMAKE_CXX_FLAGS_INIT "-Wno-date-time")
 set(QUILLET_LINKER_WRITES_PDB ON)
 
 # zig brings its own target headers and libraries: nothing of the host is searched.
-set(CMAKE_FIND_ROOT_PATH ${quillet_zig_bin}/..)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../wine-run.sh
-    ${CMAKE_BINARY_DIR}/wine-prefix)
+set(QUILLET_TARGET_ROOT ${quillet_zig_bin}/..)
+include(${CMAKE_CURRENT_LIST_DIR}/windows-target.cmake)

@@ -4,7 +4,7 @@
 # Unpacks the package into a fresh folder, runs its tool from there, then builds and tests the
 # CMake consumer against that folder alone.
 include(${CMAKE_CURRENT_LIST_DIR}/unpack.cmake)
-quillet_package_file(${PACKAGES} "${PATTERN}" package)
+quillet_only_match("${PACKAGES}/${PATTERN}" package)
 quillet_unpack(${package} ${WORK}/unpacked prefix)
 
 # The .deb's dependencies are read from its binaries, so they name at least the C and C++

@@ -2,7 +2,7 @@
 #        -DLLD_LINK=lld-link -DEMULATOR=<command, words parted by |> -DVERSION=<x.y.z.w> -P msvc_host.cmake
 # Builds the MSVC-style host against the unpacked ZIP alone and runs it beside the package's DLL.
 include(${CMAKE_CURRENT_LIST_DIR}/unpack.cmake)
-quillet_package_file(${PACKAGES} "*.zip" package)
+quillet_only_match("${PACKAGES}/*.zip" package)
 quillet_unpack(${package} ${WORK}/unpacked prefix)
 
 execute_process(COMMAND ${CLANG} --target=x86_64-pc-windows-msvc -ffreestanding -O1
