@@ -1,5 +1,6 @@
 # Usage: cmake -DPACKAGES=<folder> -DPATTERN=<glob> -DWORK=<folder> -DCONSUMER=<project>
-#        -DVERSION=<x.y.z.w> -DGENERATOR=<name> [-DCXX=<compiler>]
+#        -DVERSION=<x.y.z.w> -DGENERATOR=<name> [-DCXX=<compiler> -DCXX_FLAGS=<flags>
+#        -DLINK_FLAGS=<flags>]
 #        [-DTOOLCHAIN=<file> -DEMULATOR=<command, words parted by |>] -P consume_package.cmake
 # Unpacks the package into a fresh folder, runs its tool from there, then builds and tests the
 # CMake consumer against that folder alone.
@@ -34,7 +35,9 @@ if(TOOLCHAIN)
     # A cross build finds packages only under its root path: the package is named directly.
     list(APPEND args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN} -DQuillet_DIR=${prefix}/lib/cmake/Quillet)
 else()
-    list(APPEND args -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX})
+    # With this build's compiler and flags: a sanitizer's library needs its runtime.
+    list(APPEND args -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX}
+                     "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${CONSUMER} -B ${WORK}/build -G ${GENERATOR} ${args}
                 COMMAND_ERROR_IS_FATAL ANY)
