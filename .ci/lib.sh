@@ -1,5 +1,10 @@
 # Helpers shared by the CI stages.
 
+# Builds and tests use every core unless told otherwise (CMake 3.25's ctest has no such
+# default of its own).
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+
 # ensure_packages probe:package ...  installs each package whose probe (a command on PATH or
 # an absolute file path) is missing, with one apt-get run for all of them.
 ensure_packages() {

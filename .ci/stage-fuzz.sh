@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/lib.sh
 
-ensure_packages cmake:cmake clang++:clang \
+ensure_packages cmake:cmake ninja:ninja-build clang++:clang \
     /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev
 
 cmake --preset fuzz && cmake --build --preset fuzz --target fuzz_all

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/lib.sh
 
-ensure_packages cmake:cmake g++:g++ gcc:gcc /usr/include/gtest/gtest.h:libgtest-dev
+ensure_packages cmake:cmake ninja:ninja-build g++:g++ gcc:gcc /usr/include/gtest/gtest.h:libgtest-dev
 
 for preset in asan tsan; do
     echo "--- ${preset}"

@@ -16,6 +16,7 @@ endif()
 
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
+include(${CMAKE_CURRENT_LIST_DIR}/QuilletDebugInfo.cmake)
 
 set(QUILLET_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quillet)
 
@@ -29,6 +30,20 @@ install(TARGETS quillet_utility EXPORT QuilletTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     ${quillet_includes_destination})
+get_target_property(quillet_library_type quillet_utility TYPE)
+if(quillet_library_type STREQUAL "SHARED_LIBRARY")
+    if(WIN32)
+        quillet_debug_info(quillet_utility ${CMAKE_INSTALL_BINDIR})
+    else()
+        quillet_debug_info(quillet_utility ${CMAKE_INSTALL_LIBDIR})
+    endif()
+    if(QUILLET_SEPARATE_DEBUG_INFO)
+        target_compile_options(quillet_core PRIVATE -g)
+    endif()
+endif()
+if(WIN32 AND quillet_library_type STREQUAL "SHARED_LIBRARY")
+    include(${CMAKE_CURRENT_LIST_DIR}/QuilletMsvcImportLibrary.cmake)
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/quillet
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
     FILES_MATCHING PATTERN "*.h")
@@ -39,7 +54,6 @@ install(EXPORT QuilletTargets NAMESPACE Quillet::
     DESTINATION ${QUILLET_CMAKE_INSTALL_DIR})
 
 # A static library carries its private links (threads, dl) to the consumer.
-get_target_property(quillet_library_type quillet_utility TYPE)
 if(quillet_library_type STREQUAL "STATIC_LIBRARY" AND NOT WIN32)
     set(QUILLET_CONFIG_NEEDS_THREADS ON)
 else()
@@ -119,5 +133,11 @@ function(quillet_install_tool)
         set_property(TARGET quillet APPEND PROPERTY INSTALL_RPATH "\$ORIGIN/${bin_to_lib}")
     endif()
     install(TARGETS quillet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    quillet_debug_info(quillet ${CMAKE_INSTALL_BINDIR})
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL quillet_install_tool)
+
+# No licence has been chosen for the library yet; the packages say so instead of naming one.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/copyright
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quillet-utility)

@@ -16,9 +16,11 @@
 #include <iterator>
 #include <random>
 // GCC's optimiser sees uninitialised members inside <regex> under the sanitizers where
-// there are none.
+// there are none. clang has no such warning and rejects its name.
 #pragma GCC diagnostic push
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 #pragma GCC diagnostic pop
 #include <string>

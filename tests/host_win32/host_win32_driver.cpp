@@ -220,7 +220,8 @@ TEST_F(HostWin32Test, TheBaseNameIsTheHostsFileNameWithoutItsLastExtension) {
 // A network path, or a \\?\ path, is absolute: it is neither anchored nor cleaned.
 TEST_F(HostWin32Test, FileNamesWithoutADriveAreAnchoredInTheHostsDirectory) {
     const std::string directory = app.string() + "\\";
-    const std::string temp = fs::temp_directory_path().string();
+    // With its separator: libstdc++ keeps the one GetTempPath ends with, libc++ drops it.
+    const std::string temp = (fs::temp_directory_path() / "").string();
     const HostRun run = Run({
         "logs\\{ProcessName}-{ProcessID}.log",
         "\\logs\\a.log",

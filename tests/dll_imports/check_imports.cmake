@@ -1,0 +1,25 @@
+# Usage: cmake -DREADOBJ=llvm-readobj -DDLL=file.dll -DALLOWED=regex -P check_imports.cmake
+# Fails when the DLL imports (or delay-loads) a DLL whose name, without .dll, ALLOWED does not
+# match as a whole (case-insensitively).
+execute_process(COMMAND ${READOBJ} --coff-imports ${DLL} OUTPUT_VARIABLE listing
+                RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "${READOBJ} could not read ${DLL}")
+endif()
+string(REGEX MATCHALL "Name: [^\n]+\\.[dD][lL][lL]" names "${listing}")
+if(NOT names)
+    message(FATAL_ERROR "No imports read from ${DLL}:\n${listing}")
+endif()
+string(TOUPPER "${ALLOWED}" allowed)
+set(refused "")
+foreach(entry IN LISTS names)
+    string(REGEX REPLACE "^Name: (.+)\\.[dD][lL][lL]$" "\\1" name "${entry}")
+    string(TOUPPER "${name}" upper)
+    message(STATUS "imports ${name}.dll")
+    if(NOT upper MATCHES "^(${allowed})$")
+        list(APPEND refused "${name}.dll")
+    endif()
+endforeach()
+if(refused)
+    message(FATAL_ERROR "${DLL} imports ${refused}; only ${ALLOWED} are allowed")
+endif()
