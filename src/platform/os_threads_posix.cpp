@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <semaphore.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -139,21 +140,22 @@ bool MakeThreadExits() noexcept {
 namespace {
 
 // Posted at the process's exit and never at dlclose: an exit handler registered without a
-// library's handle runs only at exit. It is the C library's own sem_post on a semaphore of the
-// heap, left allocated, as the handler outlives this library when it is unloaded. Registered
-// with the first exit handler, after the C library's start registered the loader's own exit
-// step, so that exit posts it before the loader runs this library's destructors.
+// library's handle runs only at exit. It is the C library's own sem_post on a semaphore in a
+// page of its own, never unmapped, as the handler outlives this library when it is unloaded.
+// Registered with the first exit handler, after the C library's start registered the loader's
+// own exit step, so that exit posts it before the loader runs this library's destructors.
 sem_t* gExitSeen = nullptr;
 
 bool WatchForProcessExit() noexcept {
     if (gExitSeen != nullptr) return true;
-    auto* seen = new (std::nothrow) sem_t;
-    if (seen == nullptr || ::sem_init(seen, 0, 0) != 0) return false;
+    void* page = ::mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) return false;
+    auto* seen = static_cast<sem_t*>(page);
     // Through void(*)(): the one function type that converts to any other without a warning.
     auto post = reinterpret_cast<void (*)(void*)>(reinterpret_cast<void (*)()>(&::sem_post));
-    if (__cxa_atexit(post, seen, nullptr) != 0) {
-        ::sem_destroy(seen);
-        delete seen;
+    if (::sem_init(seen, 0, 0) != 0 || __cxa_atexit(post, seen, nullptr) != 0) {
+        ::munmap(page, sizeof(sem_t));
         return false;
     }
     gExitSeen = seen;
