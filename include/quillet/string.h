@@ -24,11 +24,13 @@ namespace Brontal::Utility::String {
 inline constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325ull;
 inline constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
 
+namespace detail {
 // One step of FNV-1a 64: the value enters by xor, then the prime multiplies. Every hash of the
 // library is a run of these steps from kFnvOffsetBasis; they differ only in what enters.
 constexpr std::uint64_t Fnv1a64Step(std::uint64_t hash, std::uint64_t value) noexcept {
     return (hash ^ value) * kFnvPrime;
 }
+}  // namespace detail
 
 // Standard FNV-1a 64 over the bytes of `count` characters (a wide character contributes its
 // bytes from the lowest to the highest).
@@ -38,7 +40,7 @@ constexpr std::uint64_t Fnv1a64(const Char* characters, std::size_t count) noexc
     for (std::size_t i = 0; i < count; ++i) {
         auto unit = static_cast<std::make_unsigned_t<Char>>(characters[i]);
         for (std::size_t b = 0; b < sizeof(Char); ++b) {
-            hash = Fnv1a64Step(hash, static_cast<std::uint8_t>(unit >> (8 * b)));
+            hash = detail::Fnv1a64Step(hash, static_cast<std::uint8_t>(unit >> (8 * b)));
         }
     }
     return hash;

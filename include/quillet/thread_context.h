@@ -13,10 +13,11 @@ namespace Quillet {
 // as a signed 8-bit value widened to 64 bits: keys written by the framework's other modules
 // hash this way, so a byte from 0x80 up sets the 56 upper bits as well.
 constexpr std::uint64_t KeyHash(std::string_view key) noexcept {
-    std::uint64_t hash = Brontal::Utility::String::kFnvOffsetBasis;
+    namespace text = Brontal::Utility::String;
+    std::uint64_t hash = text::kFnvOffsetBasis;
     for (char c : key) {
         const auto widened = static_cast<std::int64_t>(static_cast<signed char>(c));
-        hash = Brontal::Utility::String::Fnv1a64Step(hash, static_cast<std::uint64_t>(widened));
+        hash = text::detail::Fnv1a64Step(hash, static_cast<std::uint64_t>(widened));
     }
     return hash;
 }
