@@ -1,5 +1,6 @@
 #include <quillet/levels.h>
 #include <quillet/log_log.h>
+#include <quillet/thread_context.h>
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,6 @@
 #include "quillet/buffer_formatter.h"
 #include "quillet/export.h"
 #include "quillet/string.h"
-#include "quillet/thread_context.h"
 #include "quillet/types.h"
 
 namespace Quillet {

@@ -59,8 +59,8 @@ class QUILLET_API PatternToString {
             (*static_cast<Callable*>(handler))(token, tokenLength, out, outRemaining));
     }
 
-    static QUILLET_HOT_CALL int ConvertCalling(const char* pattern, char* out, int outSize,
-                                               HandlerCall call, void* handler);
+    static int ConvertCalling(const char* pattern, char* out, int outSize, HandlerCall call,
+                              void* handler);
 };
 
 // One log event, as the layout tokens read it.
@@ -88,8 +88,8 @@ QUILLET_API int OnToken_Standard(const char* token, int tokenLength, char* out, 
 
 // The standard tokens, then thread, level:1, level, logger, seriesNo, the date parts of the
 // event's time, and the fractions fff ff f FFF FF.
-QUILLET_API QUILLET_HOT_CALL int OnToken_Layout(const char* token, int tokenLength, char* out,
-                                                int outRemaining, const LoggingEvent& event);
+QUILLET_API int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaining,
+                               const LoggingEvent& event);
 
 }  // namespace Utility
 

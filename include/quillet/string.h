@@ -24,6 +24,14 @@ namespace Brontal::Utility::String {
 inline constexpr std::uint64_t kFnvOffsetBasis = 0xcbf29ce484222325ull;
 inline constexpr std::uint64_t kFnvPrime = 0x100000001b3ull;
 
+namespace detail {
+// One step of FNV-1a 64: the value enters by xor, then the prime multiplies. Every hash of the
+// library is a run of these steps from kFnvOffsetBasis; they differ only in what enters.
+constexpr std::uint64_t Fnv1a64Step(std::uint64_t hash, std::uint64_t value) noexcept {
+    return (hash ^ value) * kFnvPrime;
+}
+}  // namespace detail
+
 // Standard FNV-1a 64 over the bytes of `count` characters (a wide character contributes its
 // bytes from the lowest to the highest).
 template <class Char>
@@ -32,8 +40,7 @@ constexpr std::uint64_t Fnv1a64(const Char* characters, std::size_t count) noexc
     for (std::size_t i = 0; i < count; ++i) {
         auto unit = static_cast<std::make_unsigned_t<Char>>(characters[i]);
         for (std::size_t b = 0; b < sizeof(Char); ++b) {
-            hash ^= static_cast<std::uint8_t>(unit >> (8 * b));
-            hash *= kFnvPrime;
+            hash = detail::Fnv1a64Step(hash, static_cast<std::uint8_t>(unit >> (8 * b)));
         }
     }
     return hash;
@@ -64,6 +71,17 @@ struct StringView_Base {
 };
 
 namespace detail {
+// What the storage keeps just before a string's characters: the length, then the room.
+struct CharsHeader {
+    int length;
+    int capacity;  // characters that fit, the terminating zero not counted
+};
+
+template <class Char>
+const CharsHeader* HeaderOf(const Char* chars) noexcept {
+    return reinterpret_cast<const CharsHeader*>(chars) - 1;
+}
+
 // std::string and std::string_view, which a DString takes by template so that a literal
 // still reads as a StringView_Base, with its hash, and not as an ambiguous conversion.
 template <class Text>
@@ -107,13 +125,11 @@ class QUILLET_API DString {
     const char* GetString() const noexcept { return m_chars; }
     int GetLength() const noexcept;
     operator std::string_view() const noexcept;
-    // The same characters and length, read inline: the storage keeps the length in the int
-    // two places before the characters (the test DString.InlineViewReadsTheStoredLength holds
-    // this to the storage). For callers on a hot path, such as the layout's {logger}.
+    // The same characters and length, read inline from the storage's header, for callers on
+    // a hot path such as the layout's {logger}.
     std::string_view View() const noexcept {
         if (m_chars == nullptr) return {};
-        const int length = reinterpret_cast<const int*>(m_chars)[-2];
-        return {m_chars, static_cast<std::size_t>(length)};
+        return {m_chars, static_cast<std::size_t>(detail::HeaderOf(m_chars)->length)};
     }
 
     // Sets the length to `count` (a negative count counts as 0) and returns the buffer for

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "quillet/export.h"
+#include "quillet/string.h"
 
 namespace Quillet {
 
@@ -12,10 +13,11 @@ namespace Quillet {
 // as a signed 8-bit value widened to 64 bits: keys written by the framework's other modules
 // hash this way, so a byte from 0x80 up sets the 56 upper bits as well.
 constexpr std::uint64_t KeyHash(std::string_view key) noexcept {
-    std::uint64_t hash = 0xcbf29ce484222325ull;
+    namespace text = Brontal::Utility::String;
+    std::uint64_t hash = text::kFnvOffsetBasis;
     for (char c : key) {
-        hash ^= static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<signed char>(c)));
-        hash *= 0x100000001b3ull;
+        const auto widened = static_cast<std::int64_t>(static_cast<signed char>(c));
+        hash = text::detail::Fnv1a64Step(hash, static_cast<std::uint64_t>(widened));
     }
     return hash;
 }

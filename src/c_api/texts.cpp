@@ -22,6 +22,33 @@ constexpr std::int64_t kLargestSeconds = INT64_MAX / kTicksPerSecond;
 // No token's text holds a closing brace, so no token begins with this key.
 constexpr const char* kKeyOfNoToken = "}";
 
+// The C header's level constants beside the C++ levels they stand for.
+constexpr int kLevelPairs[][2] = {
+    {QUILLET_LEVEL_ALL, Quillet::Level::All},
+    {QUILLET_LEVEL_VERBOSE, Quillet::Level::Verbose},
+    {QUILLET_LEVEL_TRACE, Quillet::Level::Trace},
+    {QUILLET_LEVEL_DETAIL, Quillet::Level::Detail},
+    {QUILLET_LEVEL_DEBUG, Quillet::Level::Debug},
+    {QUILLET_LEVEL_INFO, Quillet::Level::Info},
+    {QUILLET_LEVEL_NOTICE, Quillet::Level::Notice},
+    {QUILLET_LEVEL_WARN, Quillet::Level::Warn},
+    {QUILLET_LEVEL_ERROR, Quillet::Level::Error},
+    {QUILLET_LEVEL_SEVERE, Quillet::Level::Severe},
+    {QUILLET_LEVEL_CRITICAL, Quillet::Level::Critical},
+    {QUILLET_LEVEL_ALERT, Quillet::Level::Alert},
+    {QUILLET_LEVEL_FATAL, Quillet::Level::Fatal},
+    {QUILLET_LEVEL_EMERGENCY, Quillet::Level::Emergency},
+    {QUILLET_LEVEL_OFF, Quillet::Level::Off},
+};
+
+constexpr bool EveryLevelPairAgrees() noexcept {
+    for (const auto& pair : kLevelPairs) {
+        if (pair[0] != pair[1]) return false;
+    }
+    return true;
+}
+static_assert(EveryLevelPairAgrees(), "each QUILLET_LEVEL_ constant must equal its C++ level");
+
 }  // namespace
 
 extern "C" {

@@ -78,7 +78,7 @@ struct GroupStep {
 
 // Any group that is not "{$}" or "{$:...}": the general path beside the walk's two shapes
 // (format_template_test holds them to the same rules). The output cursor goes in and out by
-// value, which moved B1's prefix figure.
+// value, so that the walk keeps it in a register across the call.
 GroupStep WriteAnyGroup(char* cursor, char* limit, const char* body, int counter,
                         const FormatArg* args, int count) noexcept {
     BoundedOut out{cursor, cursor, limit};
@@ -158,8 +158,8 @@ int FormatInto(BufferFormatter& f, const char* formatTemplate, const FormatArg* 
                GroupNote noteGroup) noexcept {
     f.cursor = f.start;
     if (f.capacity <= 0) return 0;
-    // The walk takes only the cursor and the limit: a copy of `start` held through it costs the
-    // walk a register, and B1's prefix spilled for it. The NUL and the count are Finish()'s.
+    // The walk takes only the cursor and the limit, since a copy of `start` held through it
+    // would cost the walk a register. The NUL and the count are Finish()'s.
     BoundedOut walk = BoundedOut::Over(f.start, f.capacity);
     if (formatTemplate != nullptr) WriteTemplate(walk, formatTemplate, args, count, noteGroup);
     BoundedOut out{f.start, walk.cursor, walk.limit};

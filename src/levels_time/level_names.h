@@ -38,8 +38,9 @@ inline constexpr LevelAlias kLevelAliases[] = {{"ALL", ALL}, {"WARNING", WARN}};
 // OFF are the multiples of 10000 in the order of the table, so no search is needed; the
 // static_assert below holds the arithmetic to the table.
 constexpr int IndexOf(int level) noexcept {
+    constexpr unsigned kStepsBelowOff = static_cast<unsigned>(kNamedLevelCount - 1);
     const unsigned step = static_cast<unsigned>(level) / 10000u;
-    if (step - 1u < 13u && static_cast<unsigned>(level) % 10000u == 0u) {
+    if (step - 1u < kStepsBelowOff && static_cast<unsigned>(level) % 10000u == 0u) {
         return static_cast<int>(step - 1u);
     }
     return level == OFF ? kNamedLevelCount - 1 : -1;

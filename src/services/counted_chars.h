@@ -9,21 +9,14 @@
 #include <new>
 #include <stdexcept>
 
+#include "quillet/string.h"
+
 namespace Brontal::Utility::String::detail {
 
-struct CharsHeader {
-    int length;
-    int capacity;  // characters that fit, the terminating zero not counted
-};
-
+// CharsHeader and the read-only HeaderOf are the public header's, which DString::View reads.
 template <class Char>
 CharsHeader* HeaderOf(Char* chars) noexcept {
     return reinterpret_cast<CharsHeader*>(chars) - 1;
-}
-
-template <class Char>
-const CharsHeader* HeaderOf(const Char* chars) noexcept {
-    return reinterpret_cast<const CharsHeader*>(chars) - 1;
 }
 
 template <class Char>

@@ -8,6 +8,7 @@
 #include "levels_time/local_time_cache.h"
 #include "platform/os.h"
 #include "platform/stable_address.h"
+#include "quillet/thread_context.h"
 #include "startup/log_close.h"
 #include "startup/log_line_prefix.h"
 #include "startup/module.h"
