@@ -1,5 +1,7 @@
 // Process and threads on POSIX: process and thread ids, hooks run at thread exit and at fork.
 
+#include <dlfcn.h>
+#include <gnu/lib-names.h>
 #include <pthread.h>
 #include <semaphore.h>
 #include <sys/mman.h>
@@ -146,6 +148,16 @@ namespace {
 // own exit step, so that exit posts it before the loader runs this library's destructors.
 sem_t* gExitSeen = nullptr;
 
+using RegisterAtExit = int (*)(void (*handler)(void*), void* argument, void* library);
+
+// The C library's own registration, past any interceptor: ThreadSanitizer's calls a handler
+// tied to no library without its argument. The C library is never unloaded.
+RegisterAtExit CLibraryAtExit() noexcept {
+    void* library = ::dlopen(LIBC_SO, RTLD_NOLOAD | RTLD_LAZY);
+    void* found = library != nullptr ? ::dlsym(library, "__cxa_atexit") : nullptr;
+    return found != nullptr ? reinterpret_cast<RegisterAtExit>(found) : &__cxa_atexit;
+}
+
 bool WatchForProcessExit() noexcept {
     if (gExitSeen != nullptr) return true;
     void* page = ::mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE,
@@ -154,7 +166,7 @@ bool WatchForProcessExit() noexcept {
     auto* seen = static_cast<sem_t*>(page);
     // Through void(*)(): the one function type that converts to any other without a warning.
     auto post = reinterpret_cast<void (*)(void*)>(reinterpret_cast<void (*)()>(&::sem_post));
-    if (::sem_init(seen, 0, 0) != 0 || __cxa_atexit(post, seen, nullptr) != 0) {
+    if (::sem_init(seen, 0, 0) != 0 || CLibraryAtExit()(post, seen, nullptr) != 0) {
         ::munmap(page, sizeof(sem_t));
         return false;
     }
