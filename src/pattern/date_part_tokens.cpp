@@ -2,6 +2,7 @@
 
 #include "format/integer_text.h"
 #include "pattern/expansion_state.h"
+#include "pattern/handler_families.h"
 
 namespace Quillet::Tokens {
 
@@ -21,7 +22,7 @@ namespace Quillet::Utility {
 int OnToken_DatePart(const char* token, int tokenLength, char* out, int outRemaining,
                      const Int64* time) {
     const Tokens::TokenCall call{token, tokenLength, out, outRemaining, nullptr, time};
-    return Tokens::Dispatch<0, Tokens::DatePartFamily>(call);
+    return Tokens::DispatchOver<0>(Tokens::DatePartFamilies{}, call);
 }
 
 }  // namespace Quillet::Utility

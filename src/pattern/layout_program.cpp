@@ -7,6 +7,7 @@
 #include "format/integer_text.h"
 #include "pattern/handler_families.h"
 #include "pattern/pattern_check.h"
+#include "pattern/pattern_scanner.h"
 #include "quillet/thread_context.h"
 
 namespace Quillet::Tokens {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "format/bounded_out.h"
+#include "pattern/handler_families.h"
 #include "pattern/tail_template.h"
 #include "platform/os.h"
 #include "quillet/buffer_formatter.h"
@@ -149,7 +150,7 @@ namespace Quillet::Utility {
 
 int OnToken_Standard(const char* token, int tokenLength, char* out, int outRemaining) {
     const Tokens::TokenCall call{token, tokenLength, out, outRemaining, nullptr, nullptr};
-    return Tokens::Dispatch<0, Tokens::StandardFamily>(call);
+    return Tokens::DispatchOver<0>(Tokens::StandardFamilies{}, call);
 }
 
 }  // namespace Quillet::Utility
