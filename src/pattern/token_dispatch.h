@@ -29,6 +29,18 @@ enum class Match {
     Leading,  // the token begins with the name; the writer gets the rest as the tail
 };
 
+// What a compiled layout writes itself, without the row's writer, for a row whose token has
+// the plain form named here; Convert's handlers always call the writer. compiled_layout_test
+// holds each such step to the writer.
+enum class Direct {
+    None,
+    ThreadId,     // no tail: the id in four hexadecimal digits at least
+    Logger,       // no tail: the name
+    Level,        // no tail or a width up to the padded names' width (WidthTail)
+    StackTop,     // no tail: the top of the thread's stack
+    ThreadValue,  // a key: its value, the key's hash made once
+};
+
 // What a handler was given, for the family that writes the token.
 struct TokenCall {
     const char* token;
