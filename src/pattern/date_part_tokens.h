@@ -62,9 +62,7 @@ int WriteDatePart(Times::DatePart part, int width, char* out, int outRemaining, 
 // path apart from the refreshing one, which alone needs a frame. TokenTables.
 // EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily holds each row to WriteDatePart, and
 // DatePart.StaysInsideTheRoomGiven and Layout.StaysInsideEveryBufferSize hold it at small
-// rooms. The constants and the one-compare cache check took B2's line from 1479 to 1411
-// instructions (callgrind), the refreshing path apart to 1373, the refresh inline in it to
-// 1339. They take a dispatch case's parameters as they stand (dispatch::Case), so that the
+// rooms. They take a dispatch case's parameters as they stand (dispatch::Case), so that the
 // case ends in a plain jump.
 template <Times::DatePart kPart, int kWidth>
 QUILLET_AS_DECLARED int WriteDatePartRefreshing(const char*, int, char* out, int outRemaining,

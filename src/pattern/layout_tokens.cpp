@@ -5,9 +5,6 @@
 #include "format/bounded_out.h"
 #include "format/integer_text.h"
 #include "levels_time/level_names.h"
-#include "pattern/date_part_tokens.h"
-#include "pattern/handler_families.h"
-#include "pattern/standard_tokens.h"
 #include "pattern/tail_template.h"
 #include "quillet/buffer_formatter.h"
 #include "quillet/levels.h"
@@ -105,8 +102,7 @@ QUILLET_OUT_OF_LINE int WriteNameWithin(std::string_view name, char* out, int ou
 
 // A plain name of up to 16 characters that fits whole is copied in fixed-size moves; the
 // bounded copy beside it is the general path (Layout.StaysInsideEveryBufferSize expands
-// "{logger}" at every room, Layout.LoggerWithoutCharacters an empty and a null name). The short
-// copy in place took B2's line from 1358 to 1353 instructions (callgrind).
+// "{logger}" at every room, Layout.LoggerWithoutCharacters an empty and a null name).
 QUILLET_OUT_OF_LINE int WriteLogger(const char* tail, int tailLength, char* out, int outRemaining,
                                     const LoggingEvent& event) {
     if (tailLength == 0) {
@@ -133,16 +129,3 @@ QUILLET_OUT_OF_LINE int WriteFraction(int value, int width, bool zeroFill, char*
 }
 
 }  // namespace Quillet::Tokens
-
-namespace Quillet::Utility {
-
-// The standard tokens, then the event's fields, the date parts of its time and the fractions
-// of its second, all found by the one generated switch of Dispatch.
-int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaining,
-                   const LoggingEvent& event) {
-    using namespace Tokens;
-    const TokenCall call{token, tokenLength, out, outRemaining, &event, &event.time};
-    return DispatchOver<0>(LayoutFamilies{}, call);
-}
-
-}  // namespace Quillet::Utility

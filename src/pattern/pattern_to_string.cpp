@@ -106,11 +106,9 @@ QUILLET_FORCE_INLINE void CopyWhole(char* at, const char* run, int length) noexc
 
 // The fast path beside ExpandByWalk: the same expansion from the pattern's shape, the handler
 // seeing the same tokens, in the same order, with the same room (pattern_shape_test proves
-// the two equal). The cursor in locals and this path out of line moved B2's figure; a run that
-// fits whole, as nearly all do, copied without the cut's arithmetic took B2's line from 1339
-// to 1310 instructions (callgrind), the shape's pointers and the handler held in registers
-// from 1066 to 1045. Layout.StaysInsideEveryBufferSize expands B2's layout at every room,
-// through the cut too.
+// the two equal). A run that fits whole, as nearly all do, is copied without the cut's
+// arithmetic; the shape's pointers and the handler stay in registers across the calls.
+// Layout.StaysInsideEveryBufferSize expands B2's layout at every room, through the cut too.
 template <class Handler>
 QUILLET_OUT_OF_LINE int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern,
                                       char* out, int room, Handler& handler) {

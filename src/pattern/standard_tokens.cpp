@@ -5,11 +5,9 @@
 #include <string_view>
 
 #include "format/bounded_out.h"
-#include "pattern/handler_families.h"
 #include "pattern/tail_template.h"
 #include "platform/os.h"
 #include "quillet/buffer_formatter.h"
-#include "quillet/pattern.h"
 #include "quillet/thread_context.h"
 #include "services/thread_context_view.h"
 
@@ -145,12 +143,3 @@ int WriteStackTopSample(const ContextSample& context, const char* tail, int tail
 }
 
 }  // namespace Quillet::Tokens
-
-namespace Quillet::Utility {
-
-int OnToken_Standard(const char* token, int tokenLength, char* out, int outRemaining) {
-    const Tokens::TokenCall call{token, tokenLength, out, outRemaining, nullptr, nullptr};
-    return Tokens::DispatchOver<0>(Tokens::StandardFamilies{}, call);
-}
-
-}  // namespace Quillet::Utility

@@ -105,8 +105,8 @@ QUILLET_FORCE_INLINE bool SameWord(const char* token) noexcept {
 
 // The name's characters [From, end) against the token's, in as few loads of 1, 2, 4 or 8
 // bytes as cover them; two loads may overlap. The caller has checked that the token holds
-// the whole name, so no load reaches past it. Comparing words instead of characters took B2's
-// line from 1512 to 1479 instructions (callgrind).
+// the whole name, so no load reaches past it. Words instead of characters: a layout line
+// compares a dozen names, and one load covers most of a name.
 template <class Family, std::size_t I, std::size_t From>
 QUILLET_FORCE_INLINE bool SameFrom(const char* token) noexcept {
     constexpr std::size_t end = Family::kRows[I].name.size();
@@ -245,8 +245,8 @@ constexpr std::array<Case, sizeof...(First)> CasesFor(std::index_sequence<First.
 }
 
 // One case for every value of a first character, so that the character picks its case
-// without a range check. A table of cases instead of a switch that inlined them all took the
-// handler's dispatch from 24 instructions a token to 13 (B2, callgrind).
+// without a range check; a call through the table costs less than a switch that inlines every
+// case into the handler.
 template <int kNone, class... Families>
 inline constexpr std::array<Case, 256> kCases =
     CasesFor<kNone, Families...>(std::make_index_sequence<256>{});
