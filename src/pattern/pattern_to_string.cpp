@@ -23,7 +23,7 @@ namespace {
 // A callable passed directly; the template overload has turned a null function into an empty
 // TokenHandler already.
 struct DirectHandler {
-    PatternToString::HandlerCall call;
+    detail::HandlerCall call;
     void* handler;
 
     int operator()(const char* token, int tokenLength, char* out, int outRemaining) const {
@@ -165,8 +165,8 @@ int PatternToString::Convert(const char* pattern, char* out, int outSize, TokenH
     return Expand(pattern, out, outSize, handler);
 }
 
-int PatternToString::ConvertCalling(const char* pattern, char* out, int outSize, HandlerCall call,
-                                    void* handler) {
+int PatternToString::ConvertCalling(const char* pattern, char* out, int outSize,
+                                    detail::HandlerCall call, void* handler) {
     DirectHandler direct{call, handler};
     return Expand(pattern, out, outSize, direct);
 }
