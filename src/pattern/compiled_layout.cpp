@@ -45,7 +45,7 @@ QUILLET_FORCE_INLINE void PutView(BoundedOut& out, std::string_view text) noexce
 QUILLET_FORCE_INLINE void PutDate(BoundedOut& out, const Step& step, const ExpansionState& state,
                                   const LoggingEvent& event) {
     const Times::LocalTimeCache& cache = state.localTime;
-    if (cache.ServesWithoutCheck(event.time, state.active)) {
+    if (cache.ServesWithoutCheck(event.time, state.numbers.active)) {
         const auto value = static_cast<std::uint32_t>(cache.parts[static_cast<int>(step.part)]);
         detail::WriteDecimal(out, value, true, {step.width, true});
         return;
@@ -162,7 +162,7 @@ bool PutBlock(BoundedOut& out, const Block& block, ExpansionState& state,
         return false;
     }
     Times::LocalTimeCache& cache = state.localTime;
-    if (cache.Refresh(event.time, state.active) == Times::LocalTimeCache::Result::Refused) {
+    if (cache.Refresh(event.time, state.numbers.active) == Times::LocalTimeCache::Result::Refused) {
         return false;
     }
     Tokens::DateBlockText& kept = state.dateBlock;

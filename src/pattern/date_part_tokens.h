@@ -47,7 +47,8 @@ QUILLET_FORCE_INLINE int WriteDatePartAt(Times::DatePart part, int width, char* 
     // The expansion is the cache's epoch: the zone setting is compared once per expansion,
     // and at every call outside one.
     ExpansionState& state = ThisThreadsExpansion();
-    if (state.localTime.Refresh(*time, state.active) == Times::LocalTimeCache::Result::Refused) {
+    if (state.localTime.Refresh(*time, state.numbers.active) ==
+        Times::LocalTimeCache::Result::Refused) {
         return 0;
     }
     return detail::WriteDecimalWithin(state.localTime.parts[static_cast<int>(part)], width, true,
@@ -74,7 +75,7 @@ template <Times::DatePart kPart, int kWidth>
 QUILLET_AS_DECLARED int WriteDatePartOf(const char* token, int length, char* out, int outRemaining,
                                         const LoggingEvent* event, const Int64* time) {
     const ExpansionState& state = ThisThreadsExpansion();
-    if (!state.localTime.ServesWithoutCheck(*time, state.active)) [[unlikely]] {
+    if (!state.localTime.ServesWithoutCheck(*time, state.numbers.active)) [[unlikely]] {
         return WriteDatePartRefreshing<kPart, kWidth>(token, length, out, outRemaining, event,
                                                       time);
     }
