@@ -32,7 +32,9 @@ QUILLET_FORCE_INLINE int DispatchOver(FamilyList<Families...>, const TokenCall& 
 // Dispatch's rule for one row (RowMatches), on a token known only at run time.
 template <class Row>
 constexpr bool NameMatches(const Row& row, std::string_view token) noexcept {
-    return row.match == Match::Exactly ? token == row.name : token.starts_with(row.name);
+    return LengthMatches(row.match, static_cast<int>(token.size()),
+                         static_cast<int>(row.name.size())) &&
+           token.starts_with(row.name);
 }
 
 namespace lookup {

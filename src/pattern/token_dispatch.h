@@ -29,6 +29,12 @@ enum class Match {
     Leading,  // the token begins with the name; the writer gets the rest as the tail
 };
 
+// Whether a row's match rule lets a token of `tokenLength` hold its name of `nameLength`: the
+// one statement of the rule, which Dispatch and the run-time lookup (NameMatches) both read.
+constexpr bool LengthMatches(Match match, int tokenLength, int nameLength) noexcept {
+    return match == Match::Exactly ? tokenLength == nameLength : tokenLength >= nameLength;
+}
+
 // What a compiled layout writes itself, without the row's writer, for a row whose token has
 // the plain form named here; Convert's handlers always call the writer. compiled_layout_test
 // holds each such step to the writer.
@@ -133,7 +139,7 @@ QUILLET_FORCE_INLINE bool RowMatches(const char* token, int length) noexcept {
     constexpr auto& row = Family::kRows[I];
     constexpr std::size_t nameSize = row.name.size();
     constexpr int nameLength = static_cast<int>(nameSize);
-    if (row.match == Match::Exactly ? length != nameLength : length < nameLength) return false;
+    if (!LengthMatches(row.match, length, nameLength)) return false;
     constexpr std::size_t from = nameSize == 2 || nameSize == 4 || nameSize == 8 ? 0 : 1;
     return SameFrom<Family, I, from>(token);
 }
