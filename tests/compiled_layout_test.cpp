@@ -79,6 +79,7 @@ const char* const kOddPatterns[] = {
     "{yyyy}-{MM}-{dd} {HH}:{mm}:{ss}.{FFF} [{thread}] {level:-8} {logger} {MDC:user} {NDC} - ",
     "{level:10}|{level:1}|{level:1x}|{level}|{level:+8}|{level:-06}|{level:d}|{levelx}",
     "{level:-0000000008}|{level:-00000000008}",  // tails of 12 and 13 characters
+    "{level:8}|{level:-09}|{level:+009}|{level:9}|{level:-}|{level:+}",
     "{thread:X0000000008}|{thread:X00000000008}|{thread:d}|{threadX}",
     "{logger:-0000000010}|{logger:-00000000010}|{logger:10}|{loggerx}",
     "{NDC:-0000000010}|{NDC:-00000000010}|{NDC:10}|{NDCx}|{NDC}",

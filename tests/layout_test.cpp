@@ -112,7 +112,7 @@ TEST_F(Layout, LevelsWithoutNameOrLetter) {
 // the name, for every named level, the tails that the fast path takes and one it leaves, and
 // every room up to past the widest text.
 TEST_F(Layout, PaddedLevelNamesEqualTheEngineAtEveryRoom) {
-    std::vector<std::string> tails = {"", ":5", ":-10"};
+    std::vector<std::string> tails = {"", ":5", ":-10", ":9", ":-09", ":+009"};
     for (char digit = '0'; digit <= '9'; ++digit) {
         tails.push_back(std::string(":-") + digit);
         tails.push_back(std::string(":+") + digit);

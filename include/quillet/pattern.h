@@ -17,6 +17,22 @@ namespace Quillet {
 using TokenHandler =
     std::function<int(const char* token, int tokenLength, char* out, int outRemaining)>;
 
+// How the template overload of Convert reaches its callable; no part of the interface.
+namespace detail {
+
+// The callable comes last, so that the token's arguments reach it in the registers in which
+// the expansion passed them.
+using HandlerCall = int (*)(const char* token, int tokenLength, char* out, int outRemaining,
+                            void* handler);
+
+template <class Callable>
+int CallHandler(const char* token, int tokenLength, char* out, int outRemaining, void* handler) {
+    return static_cast<int>(
+        (*static_cast<Callable*>(handler))(token, tokenLength, out, outRemaining));
+}
+
+}  // namespace detail
+
 class QUILLET_API PatternToString {
   public:
     PatternToString& operator=(const PatternToString& other);
@@ -42,25 +58,13 @@ class QUILLET_API PatternToString {
         if constexpr (std::is_pointer_v<Callable>) {
             if (callable == nullptr) return Convert(pattern, out, outSize, TokenHandler());
         }
-        return ConvertCalling(pattern, out, outSize, &CallHandler<Callable>,
+        return ConvertCalling(pattern, out, outSize, &detail::CallHandler<Callable>,
                               std::addressof(callable));
     }
 
-    // How the template overload reaches its callable. The callable comes last, so that the
-    // token's arguments reach it in the registers in which the expansion passed them.
-    using HandlerCall = int (*)(const char* token, int tokenLength, char* out, int outRemaining,
-                                void* handler);
-
   private:
-    template <class Callable>
-    static int CallHandler(const char* token, int tokenLength, char* out, int outRemaining,
-                           void* handler) {
-        return static_cast<int>(
-            (*static_cast<Callable*>(handler))(token, tokenLength, out, outRemaining));
-    }
-
-    static int ConvertCalling(const char* pattern, char* out, int outSize, HandlerCall call,
-                              void* handler);
+    static int ConvertCalling(const char* pattern, char* out, int outSize,
+                              detail::HandlerCall call, void* handler);
 };
 
 // One log event, as the layout tokens read it.

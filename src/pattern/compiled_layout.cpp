@@ -45,7 +45,7 @@ QUILLET_FORCE_INLINE void PutView(BoundedOut& out, std::string_view text) noexce
 QUILLET_FORCE_INLINE void PutDate(BoundedOut& out, const Step& step, const ExpansionState& state,
                                   const LoggingEvent& event) {
     const Times::LocalTimeCache& cache = state.localTime;
-    if (cache.ServesWithoutCheck(event.time, state.active)) {
+    if (cache.ServesWithoutCheck(event.time, state.numbers.active)) {
         const auto value = static_cast<std::uint32_t>(cache.parts[static_cast<int>(step.part)]);
         detail::WriteDecimal(out, value, true, {step.width, true});
         return;
@@ -55,37 +55,21 @@ QUILLET_FORCE_INLINE void PutDate(BoundedOut& out, const Step& step, const Expan
     });
 }
 
-// A named level padded as WriteLevel pads it; a level without a name by the row's writer.
+// A named level by the padded names that WriteLevel writes too; a level without a name by the
+// row's writer (CompiledLayoutTest.OddCasesEqualConvertAtEveryRoom holds the two to Convert).
 QUILLET_FORCE_INLINE void PutLevel(BoundedOut& out, const Step& step, const LoggingEvent& event) {
-    const Levels::LevelText name = Levels::NameTextOf(event.level);
-    if (name.text == nullptr) {
+    const int index = Levels::IndexOf(event.level);
+    if (index < 0) {
         PutByHandler(out, [&](char* at, int room) {
             return step.event(step.tail, step.tailLength, at, room, event);
         });
         return;
     }
-    // A name and a pad of one digit's width that fit whole take the fixed-size moves of
-    // WriteLevel's own fast path (names and such widths need at most 18 characters); a cut
-    // takes PutPadded. compiled_layout_test expands "{level:-8}" and "{level:+8}" at every room.
-    const auto length = static_cast<std::size_t>(name.length);
-    const std::size_t pad = step.width > length ? step.width - length : 0;
-    if (length + pad <= out.Room()) {
-        if (step.leftAligned) {
-            detail::CopyShortBlock(out.cursor, name.text, length);
-            detail::FillShortBlock(out.cursor + length, ' ', pad);
-        } else {
-            detail::FillShortBlock(out.cursor, ' ', pad);
-            detail::CopyShortBlock(out.cursor + pad, name.text, length);
-        }
-        out.cursor += length + pad;
-        return;
-    }
-    detail::PutPadded(out, name.text, name.length, step.width, step.leftAligned);
+    Tokens::PutPaddedLevel(out, index, step.width, step.leftAligned);
 }
 
-// Each step writes what the row's writer writes, cut where the room ends; the direct writers
-// are the general paths of the row's writers (WriteAnyDecimalWithin, WriteAnyHexWithin,
-// WriteLevelAnyTail), on the line's one output.
+// Each step writes what the row's writer writes, cut where the room ends; the direct steps
+// (Direct) write on the line's one output with the writers that the rows' writers use.
 QUILLET_FORCE_INLINE void PutStep(BoundedOut& out, const Step& step, const ExpansionState& state,
                                   const LoggingEvent& event,
                                   const ThreadContextView::ThreadState* context) {
@@ -178,7 +162,7 @@ bool PutBlock(BoundedOut& out, const Block& block, ExpansionState& state,
         return false;
     }
     Times::LocalTimeCache& cache = state.localTime;
-    if (cache.Refresh(event.time, state.active) == Times::LocalTimeCache::Result::Refused) {
+    if (cache.Refresh(event.time, state.numbers.active) == Times::LocalTimeCache::Result::Refused) {
         return false;
     }
     Tokens::DateBlockText& kept = state.dateBlock;

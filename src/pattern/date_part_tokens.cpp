@@ -14,14 +14,3 @@ QUILLET_OUT_OF_LINE int WriteDatePart(Times::DatePart part, int width, char* out
 }
 
 }  // namespace Quillet::Tokens
-
-namespace Quillet::Utility {
-
-// A moment that the conversion refuses writes nothing for every date token.
-int OnToken_DatePart(const char* token, int tokenLength, char* out, int outRemaining,
-                     const Int64* time) {
-    const Tokens::TokenCall call{token, tokenLength, out, outRemaining, nullptr, time};
-    return Tokens::Dispatch<0, Tokens::DatePartFamily>(call);
-}
-
-}  // namespace Quillet::Utility

@@ -47,7 +47,8 @@ QUILLET_FORCE_INLINE int WriteDatePartAt(Times::DatePart part, int width, char* 
     // The expansion is the cache's epoch: the zone setting is compared once per expansion,
     // and at every call outside one.
     ExpansionState& state = ThisThreadsExpansion();
-    if (state.localTime.Refresh(*time, state.active) == Times::LocalTimeCache::Result::Refused) {
+    if (state.localTime.Refresh(*time, state.numbers.active) ==
+        Times::LocalTimeCache::Result::Refused) {
         return 0;
     }
     return detail::WriteDecimalWithin(state.localTime.parts[static_cast<int>(part)], width, true,
@@ -62,9 +63,7 @@ int WriteDatePart(Times::DatePart part, int width, char* out, int outRemaining, 
 // path apart from the refreshing one, which alone needs a frame. TokenTables.
 // EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily holds each row to WriteDatePart, and
 // DatePart.StaysInsideTheRoomGiven and Layout.StaysInsideEveryBufferSize hold it at small
-// rooms. The constants and the one-compare cache check took B2's line from 1479 to 1411
-// instructions (callgrind), the refreshing path apart to 1373, the refresh inline in it to
-// 1339. They take a dispatch case's parameters as they stand (dispatch::Case), so that the
+// rooms. They take a dispatch case's parameters as they stand (dispatch::Case), so that the
 // case ends in a plain jump.
 template <Times::DatePart kPart, int kWidth>
 QUILLET_AS_DECLARED int WriteDatePartRefreshing(const char*, int, char* out, int outRemaining,
@@ -76,7 +75,7 @@ template <Times::DatePart kPart, int kWidth>
 QUILLET_AS_DECLARED int WriteDatePartOf(const char* token, int length, char* out, int outRemaining,
                                         const LoggingEvent* event, const Int64* time) {
     const ExpansionState& state = ThisThreadsExpansion();
-    if (!state.localTime.ServesWithoutCheck(*time, state.active)) [[unlikely]] {
+    if (!state.localTime.ServesWithoutCheck(*time, state.numbers.active)) [[unlikely]] {
         return WriteDatePartRefreshing<kPart, kWidth>(token, length, out, outRemaining, event,
                                                       time);
     }

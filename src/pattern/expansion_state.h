@@ -20,14 +20,19 @@ struct DateBlockText {
     char text[kMaxLength];
 };
 
-// A thread's pattern-expansion state, in one thread-local record so that a handler reaches
-// all of it with one lookup.
+// Which expansion runs on the thread, as ExpansionScope numbers them.
+struct ExpansionNumbers {
+    std::uint64_t active;  // the running expansion; 0 outside Convert
+    std::uint64_t issued;  // the last expansion number handed out
+};
+
+// A thread's pattern-expansion state: a part for each concern, in one thread-local record so
+// that a token's writer reaches the parts it reads with one lookup.
 struct ExpansionState {
-    std::uint64_t active;             // the running expansion; 0 outside Convert
-    std::uint64_t issued;             // the last expansion number handed out
-    Times::LocalTimeCache localTime;  // epochs are the expansion numbers
-    PatternShapes shapes;             // used by outermost expansions only
-    DateBlockText dateBlock;          // used by compiled layouts only
+    ExpansionNumbers numbers;
+    Times::LocalTimeCache localTime;  // the date parts' conversion; its epochs are the numbers
+    PatternShapes shapes;             // Convert's, for outermost expansions only
+    DateBlockText dateBlock;          // the compiled layout's
 };
 
 // Constant-initialised plain data: a read needs no construction guard. In a shared library
@@ -42,10 +47,10 @@ inline ExpansionState& ThisThreadsExpansion() noexcept {
 // expansion gets another. Restores the outer number when a handler expands a pattern itself.
 class ExpansionScope {
   public:
-    ExpansionScope() noexcept : m_state(ThisThreadsExpansion()), m_outer(m_state.active) {
-        m_state.active = ++m_state.issued;
+    ExpansionScope() noexcept : m_state(ThisThreadsExpansion()), m_outer(m_state.numbers.active) {
+        m_state.numbers.active = ++m_state.numbers.issued;
     }
-    ~ExpansionScope() { m_state.active = m_outer; }
+    ~ExpansionScope() { m_state.numbers.active = m_outer; }
 
     ExpansionState& State() const noexcept { return m_state; }
     // False for an expansion that a handler runs inside another one.

@@ -1,7 +1,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "format/bounded_out.h"
 #include "pattern/date_part_tokens.h"
@@ -174,6 +173,8 @@ bool DotsAndBlanksOnly(const char* text, int length) noexcept {
     return true;
 }
 
+}  // namespace
+
 // Separators and colons become "_", so that the value can neither root the path nor choose a
 // drive; a value whose kept characters are dots alone has them become as many "_", so that
 // it cannot climb. Blanks count with the dots: they are a width's padding, and Windows drops
@@ -189,34 +190,6 @@ void MakeOneName(char* text, int length) noexcept {
     }
 }
 
-// By name: whether two functions are the same one is no constant under every build (a
-// sanitizer's build of a shared library may interpose them).
-constexpr bool IsThreadContextRow(const StandardToken& row) noexcept {
-    return row.name == "MDC" || row.name == "NDC";
-}
-
-// The standard tokens as a file name reads them. The thread's context values (MDC, NDC)
-// often hold request data: in a file name each is one name, never a path, so that it cannot
-// choose where the file is written. GlobalMap values are the host's own configuration and
-// stay as they are.
-struct FileNameStandardFamily {
-    static constexpr const auto& kRows = StandardFamily::kRows;
-    static constexpr bool kMatchIsFinal = StandardFamily::kMatchIsFinal;
-    template <std::size_t I>
-    static int Write(const TokenCall& call, const char* tail, int tailLength) {
-        const int written = StandardFamily::Write<I>(call, tail, tailLength);
-        if constexpr (IsThreadContextRow(kRows[I])) MakeOneName(call.out, written);
-        return written;
-    }
-};
-
-// The pattern check reads FileNameFamilies: the same rows in the same order.
-static_assert(&FileNameStandardFamily::kRows == &StandardFamily::kRows);
-static_assert(
-    std::is_same_v<FileNameFamilies, FamilyList<StandardFamily, FileNameFamily, DatePartFamily>>);
-
-}  // namespace
-
 }  // namespace Quillet::Tokens
 
 namespace Quillet::Utility {
@@ -227,7 +200,7 @@ int OnToken_FileName(const char* token, int tokenLength, char* out, int outRemai
                      const Int64* time) {
     using namespace Tokens;
     const TokenCall call{token, tokenLength, out, outRemaining, nullptr, time};
-    const int written = Dispatch<-1, FileNameStandardFamily, FileNameFamily, DatePartFamily>(call);
+    const int written = DispatchOver<-1>(FileNameFamilies{}, call);
     if (written >= 0) return written;
     return WriteTokenWithBraces(token, tokenLength, out, outRemaining);
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "levels_time/path_rules.h"
+#include "pattern/standard_tokens.h"
 #include "pattern/token_dispatch.h"
 #include "quillet/buffer_formatter.h"
 #include "quillet/string.h"
@@ -57,6 +58,31 @@ struct FileNameFamily {
     static int Write(const TokenCall& call, const char*, int) {
         BufferFormatter formatter{call.out, call.out, call.outRemaining};
         return kRows[I].write(formatter);
+    }
+};
+
+// Makes a value one name of a path: separators and colons become "_", and a value of dots
+// alone cannot climb.
+void MakeOneName(char* text, int length) noexcept;
+
+// By name: whether two functions are the same one is no constant under every build (a
+// sanitizer's build of a shared library may interpose them).
+constexpr bool IsThreadContextRow(const StandardToken& row) noexcept {
+    return row.name == "MDC" || row.name == "NDC";
+}
+
+// The standard tokens as a file name reads them. The thread's context values (MDC, NDC)
+// often hold request data: in a file name each is one name, never a path, so that it cannot
+// choose where the file is written. GlobalMap values are the host's own configuration and
+// stay as they are.
+struct FileNameStandardFamily {
+    static constexpr const auto& kRows = StandardFamily::kRows;
+    static constexpr bool kMatchIsFinal = StandardFamily::kMatchIsFinal;
+    template <std::size_t I>
+    static int Write(const TokenCall& call, const char* tail, int tailLength) {
+        const int written = StandardFamily::Write<I>(call, tail, tailLength);
+        if constexpr (IsThreadContextRow(kRows[I])) MakeOneName(call.out, written);
+        return written;
     }
 };
 

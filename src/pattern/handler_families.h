@@ -8,19 +8,21 @@
 #include "pattern/standard_tokens.h"
 #include "pattern/token_dispatch.h"
 
-// The families that the layout and file-name handlers include, in the order in which they try
-// them, and a lookup that finds at run time, in the same tables and by the same rules, the row
-// with which such a handler writes a token. The compiled layout and the pattern check resolve
-// tokens through it, so they know every row that the handlers know.
+// The families that each handler includes, in the order in which it tries them: the one
+// statement of them that the handlers, the compiled layout and the pattern check read. And a
+// lookup that finds at run time, in the same tables and by the same rules, the row with which
+// a handler writes a token, so that the compiled layout and the check know every row that the
+// handlers know.
 namespace Quillet::Tokens {
 
 template <class... Families>
 struct FamilyList {};
 
+using StandardFamilies = FamilyList<StandardFamily>;
+using DatePartFamilies = FamilyList<DatePartFamily>;
 using LayoutFamilies = FamilyList<StandardFamily, EventFamily, DatePartFamily, FractionFamily>;
-// The file-name handler reads the standard rows through a family of its own that writes the
-// thread's context values as one name each (file_name_pattern.cpp): the same rows.
-using FileNameFamilies = FamilyList<StandardFamily, FileNameFamily, DatePartFamily>;
+// The standard rows as a file name writes them: the thread's context values as one name each.
+using FileNameFamilies = FamilyList<FileNameStandardFamily, FileNameFamily, DatePartFamily>;
 
 template <int kNone, class... Families>
 QUILLET_FORCE_INLINE int DispatchOver(FamilyList<Families...>, const TokenCall& call) {
@@ -30,7 +32,9 @@ QUILLET_FORCE_INLINE int DispatchOver(FamilyList<Families...>, const TokenCall& 
 // Dispatch's rule for one row (RowMatches), on a token known only at run time.
 template <class Row>
 constexpr bool NameMatches(const Row& row, std::string_view token) noexcept {
-    return row.match == Match::Exactly ? token == row.name : token.starts_with(row.name);
+    return LengthMatches(row.match, static_cast<int>(token.size()),
+                         static_cast<int>(row.name.size())) &&
+           token.starts_with(row.name);
 }
 
 namespace lookup {

@@ -5,59 +5,59 @@
 #include <string_view>
 
 #include "format/integer_text.h"
+#include "levels_time/level_names.h"
 #include "pattern/handler_families.h"
 #include "pattern/pattern_check.h"
+#include "pattern/pattern_scanner.h"
 #include "quillet/thread_context.h"
 
 namespace Quillet::Tokens {
 
 namespace {
 
-// The rows with a direct writer in Format are told by their writers, not by their names.
-void ResolveRow(Step& step, const StandardToken& row) {
-    step.op = Op::Standard;
-    step.standard = row.write;
-    if (row.write == WriteStackTop && step.tailLength == 0) {
-        step.op = Op::StackTop;
-    } else if (row.write == WriteThreadValue && row.tail == TailUse::Key && step.tailLength > 1) {
-        // One separator, then the key.
-        step.op = Op::ThreadValue;
-        step.keyHash =
-            KeyHash(std::string_view(step.tail + 1, static_cast<std::size_t>(step.tailLength - 1)));
+// The row's direct step when the token has its plain form (Direct), else the row's writer.
+void ResolveDirect(Step& step, Direct direct) {
+    std::string_view key;
+    WidthTail width{};
+    switch (direct) {
+        case Direct::ThreadId:
+            if (step.tailLength == 0) step.op = Op::ThreadId;
+            return;
+        case Direct::Logger:
+            if (step.tailLength == 0) step.op = Op::Logger;
+            return;
+        case Direct::Level:
+            if (ReadWidthTail(step.tail, step.tailLength, width) &&
+                width.width <= Levels::kPaddedWidth) {
+                step.op = Op::Level;
+                step.width = static_cast<unsigned char>(width.width);
+                step.leftAligned = width.leftAligned;
+            }
+            return;
+        case Direct::StackTop:
+            if (step.tailLength == 0) step.op = Op::StackTop;
+            return;
+        case Direct::ThreadValue:
+            if (ReadContextKey(step.tail, step.tailLength, key)) {
+                step.op = Op::ThreadValue;
+                step.keyHash = KeyHash(key);
+            }
+            return;
+        case Direct::None:
+            return;
     }
 }
 
-// A tail "" or ":-D" / ":+D": a width of one digit, which WriteLevel pads by itself too.
-bool ReadOneDigitWidth(const Step& step, int& width, bool& leftAligned) noexcept {
-    if (step.tailLength == 0) {
-        width = 0;
-        leftAligned = false;
-        return true;
-    }
-    const char* tail = step.tail;
-    if (step.tailLength != 3 || tail[0] != ':' || (tail[1] != '-' && tail[1] != '+') ||
-        static_cast<unsigned>(tail[2] - '0') > 9u) {
-        return false;
-    }
-    width = tail[2] - '0';
-    leftAligned = tail[1] == '-';
-    return true;
+void ResolveRow(Step& step, const StandardToken& row) {
+    step.op = Op::Standard;
+    step.standard = row.write;
+    ResolveDirect(step, row.direct);
 }
 
 void ResolveRow(Step& step, const EventToken& row) {
     step.op = Op::Event;
     step.event = row.write;
-    int width = 0;
-    bool leftAligned = false;
-    if (row.write == WriteThread && step.tailLength == 0) {
-        step.op = Op::ThreadId;
-    } else if (row.write == WriteLogger && step.tailLength == 0) {
-        step.op = Op::Logger;
-    } else if (row.write == WriteLevel && ReadOneDigitWidth(step, width, leftAligned)) {
-        step.op = Op::Level;
-        step.width = static_cast<unsigned char>(width);
-        step.leftAligned = leftAligned;
-    }
+    ResolveDirect(step, row.direct);
 }
 
 void ResolveRow(Step& step, const DatePartToken& row) {

@@ -21,7 +21,7 @@ enum class Op : unsigned char {
     Fraction,     // a fraction row: the milliseconds, hundredths or tenths
     ThreadId,     // the thread row without a tail
     Logger,       // the logger row without a tail
-    Level,        // the level row alone or with a width of one digit (":-8", ":+8")
+    Level,        // the level row alone or with a width that its padded names hold (":-8")
     StackTop,     // the NDC row without a tail
     ThreadValue,  // the MDC row with a key, whose hash is made once
     Standard,     // any other standard row: its writer, with the tail behind its name

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "format/bounded_out.h"
 #include "format/integer_text.h"
+#include "levels_time/level_names.h"
 #include "pattern/token_dispatch.h"
 #include "pattern/token_tail.h"
 #include "quillet/pattern.h"
@@ -19,6 +21,7 @@ struct EventToken {
     std::string_view name;
     Match match;
     TailUse tail;
+    Direct direct;
     EventWriter write;
     const char* about;  // what the token writes, for the pattern check
 };
@@ -34,15 +37,43 @@ int WriteLogger(const char* tail, int tailLength, char* out, int outRemaining,
 int WriteSeries(const char* tail, int tailLength, char* out, int outRemaining,
                 const LoggingEvent& event);
 
+// A named level's name (kLevelNames' row `index`) padded to `width` (at most kPaddedWidth),
+// as the characters of its padded forms to copy: the one statement of the level's padded
+// name, which WriteLevel and the compiled layout write.
+struct PaddedLevel {
+    const char* from;
+    int length;
+};
+
+QUILLET_FORCE_INLINE PaddedLevel PaddedLevelOf(int index, int width, bool leftAligned) noexcept {
+    const Levels::PaddedName& name = Levels::kPaddedNames.rows[index];
+    const int total = width > name.length ? width : name.length;
+    return {leftAligned ? name.left : name.right + (Levels::kPaddedWidth - total), total};
+}
+
+// The same on the line's output, cut where the room ends.
+QUILLET_FORCE_INLINE void PutPaddedLevel(detail::BoundedOut& out, int index, int width,
+                                         bool leftAligned) noexcept {
+    const PaddedLevel padded = PaddedLevelOf(index, width, leftAligned);
+    if (static_cast<std::size_t>(padded.length) <= out.Room()) [[likely]] {
+        detail::CopyShortBlock(out.cursor, padded.from, static_cast<std::size_t>(padded.length));
+        out.cursor += padded.length;
+        return;
+    }
+    const Levels::PaddedName& name = Levels::kPaddedNames.rows[index];
+    detail::PutPadded(out, name.left, name.length, width, leftAligned);
+}
+
 // "level:1" stands before "level", which it begins with: every token that begins with
 // "level:1" ("level:10" too) is the letter.
 inline constexpr EventToken kEventTokens[] = {
-    {"thread", Match::Leading, TailUse::Spec, WriteThread,
+    {"thread", Match::Leading, TailUse::Spec, Direct::ThreadId, WriteThread,
      "the event's thread id (plain: hexadecimal, four digits at least)"},
-    {"level:1", Match::Leading, TailUse::Ignored, WriteLevelLetter, "the level's letter"},
-    {"level", Match::Leading, TailUse::Spec, WriteLevel, "the level's name"},
-    {"logger", Match::Leading, TailUse::Spec, WriteLogger, "the logger's name"},
-    {"seriesNo", Match::Leading, TailUse::Spec, WriteSeries, "the series number"},
+    {"level:1", Match::Leading, TailUse::Ignored, Direct::None, WriteLevelLetter,
+     "the level's letter"},
+    {"level", Match::Leading, TailUse::Spec, Direct::Level, WriteLevel, "the level's name"},
+    {"logger", Match::Leading, TailUse::Spec, Direct::Logger, WriteLogger, "the logger's name"},
+    {"seriesNo", Match::Leading, TailUse::Spec, Direct::None, WriteSeries, "the series number"},
 };
 
 // A fraction of the event's second: the milliseconds divided by `divisor`, in `width`

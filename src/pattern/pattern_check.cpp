@@ -11,30 +11,6 @@
 
 namespace Quillet::Tokens {
 
-bool TokenWalk::Next(TokenSpan& span) noexcept {
-    if (m_end >= 0) return false;
-    const char* run = m_pattern + m_at;
-    const char* open = run;
-    while (*open != '\0' && *open != '{')
-        ++open;
-    if (*open == '\0') {
-        m_end = static_cast<int>(open - m_pattern);
-        return false;
-    }
-    const char* token = open + 1;
-    const char* close = token;
-    while (*close != '\0' && *close != '}')
-        ++close;
-    span = {m_at, static_cast<int>(open - run), static_cast<int>(token - m_pattern),
-            static_cast<int>(close - token), *close == '}'};
-    if (*close == '}') {
-        m_at = static_cast<int>(close + 1 - m_pattern);
-    } else {
-        m_at = m_end = static_cast<int>(close - m_pattern);
-    }
-    return true;
-}
-
 namespace {
 
 // The texts of the date parts and fractions, made at compile time from their rows: a part or
@@ -172,6 +148,10 @@ RowMeaning MeaningOf(StandardFamily, int row, std::string_view tail) {
                              kProbeSize);
     });
     return {r.name, enTokenFamily::Standard, r.tail, r.about, writes};
+}
+// The same rows, whose values a file name makes one name each.
+RowMeaning MeaningOf(FileNameStandardFamily, int row, std::string_view tail) {
+    return MeaningOf(StandardFamily{}, row, tail);
 }
 RowMeaning MeaningOf(EventFamily, int row, std::string_view tail) {
     const EventToken& r = kEventTokens[row];

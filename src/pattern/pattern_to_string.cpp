@@ -4,9 +4,9 @@
 
 #include "format/bounded_out.h"
 #include "format/inlining.h"
-#include "format/scan_stops.h"
 #include "pattern/expansion_cursor.h"
 #include "pattern/expansion_state.h"
+#include "pattern/pattern_scanner.h"
 #include "pattern/pattern_shape.h"
 
 namespace Quillet {
@@ -23,7 +23,7 @@ namespace {
 // A callable passed directly; the template overload has turned a null function into an empty
 // TokenHandler already.
 struct DirectHandler {
-    PatternToString::HandlerCall call;
+    detail::HandlerCall call;
     void* handler;
 
     int operator()(const char* token, int tokenLength, char* out, int outRemaining) const {
@@ -46,10 +46,9 @@ using Tokens::WrittenWithin;
     throw std::bad_function_call();
 }
 
-// Walks the pattern character by character, noting its shape on the way: the general path,
-// which ExpandByShape must equal (pattern_shape_test, PatternShape.SecondExpansionRepeatsTheFirst
-// and the tests after it). Once the pattern has outgrown a shape, the recorder is no longer
-// called. The cursor in locals and this walk out of line moved B2's layout figure.
+// Scans the pattern, noting its shape on the way: the general path, which ExpandByShape must
+// equal (pattern_shape_test). Once the pattern has outgrown a shape, the recorder is no longer
+// called. Out of line, so that the shape's path keeps its registers.
 template <class Handler>
 QUILLET_OUT_OF_LINE int ExpandByWalk(const char* pattern, char* out, int room, Handler& handler,
                                      Tokens::PatternShape* slot) {
@@ -61,29 +60,28 @@ QUILLET_OUT_OF_LINE int ExpandByWalk(const char* pattern, char* out, int room, H
     char* at = out;
     bool recording = recorder.IsRecording();
     const char* p = pattern;
+    Tokens::ScannedToken scanned{};
     for (;;) {
-        const char* run = p;
-        p = detail::FindStop(p, detail::kOpeningBraceStops);
-        const int copied = CopyRunAt(at, room, run, Tokens::CountWithin(run, p));
+        const bool found = Tokens::ScanToken(p, scanned);
+        const int copied =
+            CopyRunAt(at, room, scanned.run, Tokens::CountWithin(scanned.run, scanned.open));
         at += copied;
         room -= copied;
-        if (*p == '\0') break;
-        const char* token = p + 1;
-        const char* close = detail::FindStop(token, detail::kClosingBraceStops);
+        if (!found) break;
         if (IsEmpty(handler)) ThrowForEmptyHandler(at);
-        const int tokenLength = Tokens::CountWithin(token, close);
-        if (recording) recording = recorder.Add(token, tokenLength);
-        const int written = WrittenWithin(handler(token, tokenLength, at, room), room);
+        const int tokenLength = Tokens::CountWithin(scanned.token, scanned.close);
+        if (recording) recording = recorder.Add(scanned.token, tokenLength);
+        const int written = WrittenWithin(handler(scanned.token, tokenLength, at, room), room);
         at += written;
         room -= written;
-        if (*close == '\0') {  // an unclosed "{" takes the rest of the pattern as its token
-            if (recording) recorder.End(close, true);
+        if (!scanned.IsClosed()) {  // an unclosed "{" takes the rest of the pattern as its token
+            if (recording) recorder.End(scanned.close, true);
             *at = '\0';
             return static_cast<int>(at - out);
         }
-        p = close + 1;
+        p = scanned.Rest();
     }
-    if (recording) recorder.End(p, false);
+    if (recording) recorder.End(scanned.open, false);
     *at = '\0';
     return static_cast<int>(at - out);
 }
@@ -108,11 +106,9 @@ QUILLET_FORCE_INLINE void CopyWhole(char* at, const char* run, int length) noexc
 
 // The fast path beside ExpandByWalk: the same expansion from the pattern's shape, the handler
 // seeing the same tokens, in the same order, with the same room (pattern_shape_test proves
-// the two equal). The cursor in locals and this path out of line moved B2's figure; a run that
-// fits whole, as nearly all do, copied without the cut's arithmetic took B2's line from 1339
-// to 1310 instructions (callgrind), the shape's pointers and the handler held in registers
-// from 1066 to 1045. Layout.StaysInsideEveryBufferSize expands B2's layout at every room,
-// through the cut too.
+// the two equal). A run that fits whole, as nearly all do, is copied without the cut's
+// arithmetic; the shape's pointers and the handler stay in registers across the calls.
+// Layout.StaysInsideEveryBufferSize expands B2's layout at every room, through the cut too.
 template <class Handler>
 QUILLET_OUT_OF_LINE int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern,
                                       char* out, int room, Handler& handler) {
@@ -169,8 +165,8 @@ int PatternToString::Convert(const char* pattern, char* out, int outSize, TokenH
     return Expand(pattern, out, outSize, handler);
 }
 
-int PatternToString::ConvertCalling(const char* pattern, char* out, int outSize, HandlerCall call,
-                                    void* handler) {
+int PatternToString::ConvertCalling(const char* pattern, char* out, int outSize,
+                                    detail::HandlerCall call, void* handler) {
     DirectHandler direct{call, handler};
     return Expand(pattern, out, outSize, direct);
 }

@@ -8,7 +8,6 @@
 #include "pattern/tail_template.h"
 #include "platform/os.h"
 #include "quillet/buffer_formatter.h"
-#include "quillet/pattern.h"
 #include "quillet/thread_context.h"
 #include "services/thread_context_view.h"
 
@@ -144,12 +143,3 @@ int WriteStackTopSample(const ContextSample& context, const char* tail, int tail
 }
 
 }  // namespace Quillet::Tokens
-
-namespace Quillet::Utility {
-
-int OnToken_Standard(const char* token, int tokenLength, char* out, int outRemaining) {
-    const Tokens::TokenCall call{token, tokenLength, out, outRemaining, nullptr, nullptr};
-    return Tokens::Dispatch<0, Tokens::StandardFamily>(call);
-}
-
-}  // namespace Quillet::Utility

@@ -28,6 +28,7 @@ struct StandardToken {
     std::string_view name;
     Match match;
     TailUse tail;
+    Direct direct;
     StandardWriter write;
     StandardSampleWriter writeSample;
     const char* about;  // what the token writes, for the pattern check
@@ -54,15 +55,15 @@ int WriteWithoutContext(const ContextSample&, const char* tail, int tailLength, 
 }
 
 inline constexpr StandardToken kStandardTokens[] = {
-    {"ProcessID", Match::Leading, TailUse::Ignored, WriteProcessId,
+    {"ProcessID", Match::Leading, TailUse::Ignored, Direct::None, WriteProcessId,
      WriteWithoutContext<WriteProcessId>, "the process id"},
-    {"GlobalMap", Match::Leading, TailUse::Key, WriteGlobalValue, WriteGlobalSample,
+    {"GlobalMap", Match::Leading, TailUse::Key, Direct::None, WriteGlobalValue, WriteGlobalSample,
      "the process-wide context value under the key"},
-    {"MDC", Match::Leading, TailUse::Key, WriteThreadValue, WriteThreadSample,
+    {"MDC", Match::Leading, TailUse::Key, Direct::ThreadValue, WriteThreadValue, WriteThreadSample,
      "the calling thread's context value under the key"},
-    {"NDC", Match::Leading, TailUse::Spec, WriteStackTop, WriteStackTopSample,
+    {"NDC", Match::Leading, TailUse::Spec, Direct::StackTop, WriteStackTop, WriteStackTopSample,
      "the top of the calling thread's diagnostic stack"},
-    {"tab", Match::Leading, TailUse::Ignored, WriteTab, WriteWithoutContext<WriteTab>,
+    {"tab", Match::Leading, TailUse::Ignored, Direct::None, WriteTab, WriteWithoutContext<WriteTab>,
      "a tab character"},
 };
 

@@ -29,6 +29,24 @@ enum class Match {
     Leading,  // the token begins with the name; the writer gets the rest as the tail
 };
 
+// Whether a row's match rule lets a token of `tokenLength` hold its name of `nameLength`: the
+// one statement of the rule, which Dispatch and the run-time lookup (NameMatches) both read.
+constexpr bool LengthMatches(Match match, int tokenLength, int nameLength) noexcept {
+    return match == Match::Exactly ? tokenLength == nameLength : tokenLength >= nameLength;
+}
+
+// What a compiled layout writes itself, without the row's writer, for a row whose token has
+// the plain form named here; Convert's handlers always call the writer. compiled_layout_test
+// holds each such step to the writer.
+enum class Direct {
+    None,
+    ThreadId,     // no tail: the id in four hexadecimal digits at least
+    Logger,       // no tail: the name
+    Level,        // no tail or a width up to the padded names' width (WidthTail)
+    StackTop,     // no tail: the top of the thread's stack
+    ThreadValue,  // a key: its value, the key's hash made once
+};
+
 // What a handler was given, for the family that writes the token.
 struct TokenCall {
     const char* token;
@@ -93,8 +111,8 @@ QUILLET_FORCE_INLINE bool SameWord(const char* token) noexcept {
 
 // The name's characters [From, end) against the token's, in as few loads of 1, 2, 4 or 8
 // bytes as cover them; two loads may overlap. The caller has checked that the token holds
-// the whole name, so no load reaches past it. Comparing words instead of characters took B2's
-// line from 1512 to 1479 instructions (callgrind).
+// the whole name, so no load reaches past it. Words instead of characters: a layout line
+// compares a dozen names, and one load covers most of a name.
 template <class Family, std::size_t I, std::size_t From>
 QUILLET_FORCE_INLINE bool SameFrom(const char* token) noexcept {
     constexpr std::size_t end = Family::kRows[I].name.size();
@@ -121,7 +139,7 @@ QUILLET_FORCE_INLINE bool RowMatches(const char* token, int length) noexcept {
     constexpr auto& row = Family::kRows[I];
     constexpr std::size_t nameSize = row.name.size();
     constexpr int nameLength = static_cast<int>(nameSize);
-    if (row.match == Match::Exactly ? length != nameLength : length < nameLength) return false;
+    if (!LengthMatches(row.match, length, nameLength)) return false;
     constexpr std::size_t from = nameSize == 2 || nameSize == 4 || nameSize == 8 ? 0 : 1;
     return SameFrom<Family, I, from>(token);
 }
@@ -233,8 +251,8 @@ constexpr std::array<Case, sizeof...(First)> CasesFor(std::index_sequence<First.
 }
 
 // One case for every value of a first character, so that the character picks its case
-// without a range check. A table of cases instead of a switch that inlined them all took the
-// handler's dispatch from 24 instructions a token to 13 (B2, callgrind).
+// without a range check; a call through the table costs less than a switch that inlines every
+// case into the handler.
 template <int kNone, class... Families>
 inline constexpr std::array<Case, 256> kCases =
     CasesFor<kNone, Families...>(std::make_index_sequence<256>{});
