@@ -25,7 +25,7 @@ class QUILLET_API CompiledLayout {
     // Writes the line for `event` into out[0, outSize), NUL-terminated when outSize > 0;
     // returns the characters written, the NUL not counted. Nothing is written when
     // outSize <= 0, and nothing behind the NUL is touched.
-    int Format(const LoggingEvent& event, char* out, int outSize) const;
+    QUILLET_HOT_CALL int Format(const LoggingEvent& event, char* out, int outSize) const;
 
     // The kept copy of the pattern (the empty text for a null pattern).
     const char* Pattern() const noexcept;

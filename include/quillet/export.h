@@ -13,3 +13,13 @@
 #else
 #define QUILLET_API __attribute__((visibility("default")))
 #endif
+
+// QUILLET_HOT_CALL marks the entry points that a caller reaches many times per log line (the
+// layout handler, the expansion behind Convert, CompiledLayout::Format). GCC then calls them
+// through the global offset table instead of a PLT stub, one jump less per call; a static
+// link turns such a call into a direct one.
+#if defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
+#define QUILLET_HOT_CALL __attribute__((noplt))
+#else
+#define QUILLET_HOT_CALL
+#endif

@@ -63,8 +63,8 @@ class QUILLET_API PatternToString {
     }
 
   private:
-    static int ConvertCalling(const char* pattern, char* out, int outSize,
-                              detail::HandlerCall call, void* handler);
+    static QUILLET_HOT_CALL int ConvertCalling(const char* pattern, char* out, int outSize,
+                                               detail::HandlerCall call, void* handler);
 };
 
 // One log event, as the layout tokens read it.
@@ -92,8 +92,8 @@ QUILLET_API int OnToken_Standard(const char* token, int tokenLength, char* out, 
 
 // The standard tokens, then thread, level:1, level, logger, seriesNo, the date parts of the
 // event's time, and the fractions fff ff f FFF FF.
-QUILLET_API int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaining,
-                               const LoggingEvent& event);
+QUILLET_API QUILLET_HOT_CALL int OnToken_Layout(const char* token, int tokenLength, char* out,
+                                                int outRemaining, const LoggingEvent& event);
 
 }  // namespace Utility
 
