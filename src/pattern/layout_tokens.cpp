@@ -51,13 +51,13 @@ namespace {
 QUILLET_OUT_OF_LINE int WriteLevelAnyTail(const char* tail, int tailLength, char* out,
                                           int outRemaining, int level) {
     const Levels::LevelText name = Levels::NameTextOf(level);
-    WidthTail width{};
-    if (name.text != nullptr && ReadWidthTail(tail, tailLength, width)) {
-        return detail::WriteWithin(out, outRemaining, [&](detail::BoundedOut& o) {
-            detail::PutPadded(o, name.text, name.length, width.width, width.leftAligned);
-        });
-    }
     if (name.text != nullptr) {
+        WidthTail width{};
+        if (ReadWidthTail(tail, tailLength, width)) {
+            return detail::WriteWithin(out, outRemaining, [&](detail::BoundedOut& o) {
+                detail::PutPadded(o, name.text, name.length, width.width, width.leftAligned);
+            });
+        }
         const char* text = name.text;
         return WriteField(tail, tailLength, "{$}", text, out, outRemaining);
     }

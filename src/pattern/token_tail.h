@@ -35,9 +35,9 @@ constexpr bool ReadWidthTail(const char* tail, int tailLength, WidthTail& read) 
     if (tailLength == 0) return true;
     if (tail[0] != ':') return false;
     // A layout's usual width, ":-8", read without the loop.
-    const auto first = static_cast<unsigned>(tail[tailLength - 1] - '0');
-    if (tailLength == 3 && (tail[1] == '-' || tail[1] == '+') && first <= 9u) {
-        read = {static_cast<int>(first), tail[1] == '-'};
+    const auto lastDigit = static_cast<unsigned>(tail[tailLength - 1] - '0');
+    if (tailLength == 3 && (tail[1] == '-' || tail[1] == '+') && lastDigit <= 9u) {
+        read = {static_cast<int>(lastDigit), tail[1] == '-'};
         return true;
     }
     if (tailLength < 2) return false;
