@@ -268,6 +268,28 @@ TEST_F(LogLogTest, ATextInTheThreadsScratchBufferIsWrittenWhole) {
         EXPECT_EQ(lines[i].substr(34), expected[i]);
 }
 
+// Text views reach the line as they lie, without a NUL behind them: in the caller's memory, and
+// in the thread's scratch buffer, where the line is formatted.
+TEST_F(LogLogTest, TextViewsAreWrittenAsTheyLie) {
+    const std::string text = "user=alice, a view of a longer text than a short string holds";
+    const std::string_view user = std::string_view(text).substr(5, 5);
+    ASSERT_TRUE(LogLog::Open(path.c_str()));
+    LogLog::Write(Quillet::WARN, "user={$}", user);
+    LogLog::Write(Quillet::INFO, "[{$}] [{$:-12}]", std::string_view(text),
+                  Brontal::Utility::String::StringView_Base<char>(user.data(), 5));
+    // Placed after the lines above, which were formatted in the same buffer.
+    char* const scratch = Quillet::ThreadContext::TLSInternal::Get();
+    std::memcpy(scratch, "in the scratch buffer", 21);  // no NUL behind it
+    LogLog::Write(Quillet::INFO, "in the {$}", std::string_view(scratch + 7, 7));
+    LogLog::Close();
+
+    const std::vector<std::string> lines = LinesBetweenBanners();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].substr(34), "user=alice");
+    EXPECT_EQ(lines[1].substr(34), "[" + text + "] [alice       ]");
+    EXPECT_EQ(lines[2].substr(34), "in the scratch");
+}
+
 TEST_F(LogLogTest, WritingALineAllocatesNothing) {
     ASSERT_TRUE(LogLog::Open(path.c_str()));
     LogLog::Write(Quillet::INFO, "warm-up");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "quillet/export.h"
@@ -52,6 +53,17 @@ inline int ClampLength(std::size_t length) noexcept {
     return length > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(length);
 }
 
+// The bits of an integer in the type `To`; no cast where the type is `To` already, which the
+// fixed-width aliases make it on some platforms and not on others.
+template <class To, class From>
+constexpr To BitsAs(From value) noexcept {
+    if constexpr (std::is_same_v<To, From>) {
+        return value;
+    } else {
+        return static_cast<To>(value);
+    }
+}
+
 // Only the member in use is set: zeroing the whole record would cost more than the format.
 inline FormatArg MakeIntegerArg(ArgKind kind, std::uint32_t bits) noexcept {
     FormatArg a;
@@ -73,7 +85,7 @@ inline FormatArg MakeArg(int value) noexcept {
     return MakeIntegerArg(ArgKind::Int, static_cast<std::uint32_t>(value));
 }
 inline FormatArg MakeArg(ULong value) noexcept {
-    return MakeIntegerArg(ArgKind::ULong, static_cast<std::uint32_t>(value));
+    return MakeIntegerArg(ArgKind::ULong, BitsAs<std::uint32_t>(value));
 }
 inline FormatArg MakeArg(unsigned short value) noexcept {
     return MakeIntegerArg(ArgKind::UShort, value);
@@ -96,44 +108,12 @@ inline FormatArg MakeArg(T value) noexcept {
     if constexpr (sizeof(T) > sizeof(std::uint32_t)) {
         FormatArg a;
         a.kind = std::is_signed_v<T> ? ArgKind::Int64 : ArgKind::UInt64;
-        a.wideBits = static_cast<std::uint64_t>(value);
+        a.wideBits = BitsAs<std::uint64_t>(value);
         return a;
     } else {
         constexpr ArgKind kind = std::is_signed_v<T> ? ArgKind::Int : ArgKind::ULong;
-        return MakeIntegerArg(kind, static_cast<std::uint32_t>(value));
+        return MakeIntegerArg(kind, BitsAs<std::uint32_t>(value));
     }
-}
-
-// bool and the character types beyond char would be taken for numbers by the conversions
-// above (and char32_t is ambiguous among them on some platforms): each is refused by name.
-template <class T>
-inline constexpr bool kIsWideCharacter =
-    std::is_same_v<T, wchar_t> || std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
-#if defined(__cpp_char8_t)
-template <class T>
-inline constexpr bool kIsChar8 = std::is_same_v<T, char8_t>;
-#else
-template <class T>
-inline constexpr bool kIsChar8 = false;
-#endif
-
-template <class T>
-inline constexpr bool kIsRefusedArgument =
-    std::is_same_v<T, bool> || kIsWideCharacter<T> || kIsChar8<T>;
-
-template <class T, std::enable_if_t<kIsRefusedArgument<T>, int> = 0>
-inline FormatArg MakeArg(T) noexcept {
-    static_assert(!std::is_same_v<T, bool>,
-                  "Quillet::BufferFormatter: a bool is not a format argument; pass "
-                  "static_cast<int>(flag) for 0 or 1, or a text such as flag ? \"true\" : "
-                  "\"false\"");
-    static_assert(!kIsWideCharacter<T>,
-                  "Quillet::BufferFormatter: a wide character is not a format argument; pass its "
-                  "code as an integer (static_cast<Quillet::ULong>(c)), or its UTF-8 text");
-    static_assert(!kIsChar8<T>,
-                  "Quillet::BufferFormatter: a char8_t is not a format argument; pass "
-                  "static_cast<char>(c) for its byte, or static_cast<int>(c) for its number");
-    return MakeIntegerArg(ArgKind::Int, 0);
 }
 
 inline FormatArg MakeArg(const std::string& value) noexcept {
@@ -145,6 +125,92 @@ inline FormatArg MakeArg(const Brontal::Utility::String::DString& value) noexcep
 // A null pointer is written as "null", with or without a format spec.
 inline FormatArg MakeArg(const char* value) noexcept {
     return MakeTextArg(ArgKind::Text, value, value ? ClampLength(std::strlen(value)) : 0);
+}
+inline FormatArg MakeArg(std::nullptr_t) noexcept {
+    return MakeTextArg(ArgKind::Text, nullptr, 0);
+}
+// Views are read where they lie, pointer and length, with no NUL needed behind them. An empty
+// view is an empty text whatever its pointer: "null" stands for a null const char* only.
+inline FormatArg MakeViewArg(const char* characters, int length) noexcept {
+    return length > 0 ? MakeTextArg(ArgKind::Text, characters, length)
+                      : MakeTextArg(ArgKind::Text, "", 0);
+}
+inline FormatArg MakeArg(std::string_view value) noexcept {
+    return MakeViewArg(value.data(), ClampLength(value.size()));
+}
+inline FormatArg MakeArg(const Brontal::Utility::String::StringView_Base<char>& value) noexcept {
+    return MakeViewArg(value.characters, value.length);
+}
+
+// The types that have a MakeArg above. Every other type is refused when the call is compiled:
+// one that converts to a text would reach the engine as a temporary freed before it is read,
+// and the rest would be taken for numbers or not compile alike on every platform.
+template <class T>
+inline constexpr bool kIsFormatArgument =
+    std::is_same_v<T, char> || std::is_same_v<T, int> || std::is_same_v<T, ULong> ||
+    std::is_same_v<T, unsigned short> || kIsPlainInteger<T> || std::is_same_v<T, std::string> ||
+    std::is_same_v<T, Brontal::Utility::String::DString> || std::is_same_v<T, std::string_view> ||
+    std::is_same_v<T, Brontal::Utility::String::StringView_Base<char>> ||
+    std::is_same_v<T, const char*> || std::is_same_v<T, char*> || std::is_same_v<T, std::nullptr_t>;
+
+template <class T>
+inline constexpr bool kIsWideCharacter =
+    std::is_same_v<T, wchar_t> || std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
+#if defined(__cpp_char8_t)
+template <class T>
+inline constexpr bool kIsChar8 = std::is_same_v<T, char8_t>;
+#else
+template <class T>
+inline constexpr bool kIsChar8 = false;
+#endif
+
+// A template argument that is never true, so that the last refusal fires only when chosen.
+template <class T>
+inline constexpr bool kNeverAnArgument = false;
+
+template <class T>
+void RefuseArgument() noexcept {
+    if constexpr (std::is_same_v<T, bool>) {
+        static_assert(kNeverAnArgument<T>,
+                      "Quillet::BufferFormatter: a bool is not a format argument; pass "
+                      "static_cast<int>(flag) for 0 or 1, or a text such as flag ? \"true\" : "
+                      "\"false\"");
+    } else if constexpr (kIsWideCharacter<T>) {
+        static_assert(kNeverAnArgument<T>,
+                      "Quillet::BufferFormatter: a wide character is not a format argument; pass "
+                      "its code as an integer (static_cast<Quillet::ULong>(c)), or its UTF-8 text");
+    } else if constexpr (kIsChar8<T>) {
+        static_assert(kNeverAnArgument<T>,
+                      "Quillet::BufferFormatter: a char8_t is not a format argument; pass "
+                      "static_cast<char>(c) for its byte, or static_cast<int>(c) for its number");
+    } else if constexpr (std::is_floating_point_v<T>) {
+        static_assert(kNeverAnArgument<T>,
+                      "Quillet::BufferFormatter: a floating-point value is not a format argument; "
+                      "pass an integer (its f spec writes decimals: {$:f2}), or format the value "
+                      "into a text first (std::to_chars) and pass that");
+    } else if constexpr (std::is_enum_v<T>) {
+        static_assert(kNeverAnArgument<T>,
+                      "Quillet::BufferFormatter: an enumeration is not a format argument; pass "
+                      "static_cast<int>(value)");
+    } else if constexpr (std::is_pointer_v<T> || std::is_member_pointer_v<T>) {
+        static_assert(kNeverAnArgument<T>,
+                      "Quillet::BufferFormatter: a pointer other than a text (const char*, char*) "
+                      "is not a format argument; pass reinterpret_cast<std::uintptr_t>(p) for its "
+                      "address, with {$:x}");
+    } else {
+        static_assert(kNeverAnArgument<T>,
+                      "Quillet::BufferFormatter: this type is not a format argument: a text that "
+                      "it converts to would be a temporary, freed before the text is read; pass a "
+                      "std::string_view, std::string, DString or const char* that lives through "
+                      "the call (for a std::filesystem::path, path.string())");
+    }
+}
+
+// Catches every type without a MakeArg of its own, before it can convert to one.
+template <class T, std::enable_if_t<!kIsFormatArgument<std::decay_t<T>>, int> = 0>
+inline FormatArg MakeArg(const T&) noexcept {
+    RefuseArgument<std::decay_t<T>>();
+    return MakeIntegerArg(ArgKind::Int, 0);
 }
 
 // Where the text of one group ("{" to its "}") of a format template lies in the buffer: the
