@@ -83,6 +83,27 @@ TEST_F(WindowsFileNamePattern, ExpandsAnchorsAndNormalises) {
     EXPECT_EQ(Expand(nullptr), L"C:\\Apps\\");
 }
 
+// A drive is an ASCII letter and a colon: a day and an hour around a colon, or any other
+// character before one, is a relative name, anchored, whose colon is replaced.
+TEST_F(WindowsFileNamePattern, OnlyAnAsciiLetterAndAColonAreADrive) {
+    struct Case {
+        const char* pattern;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {"{d}:{HH}.log", L"C:\\Apps\\5_04.log"},
+        {"_:\\x.log", L"C:\\Apps\\__\\x.log"},
+        {"\\:x.log", L"C:\\Apps\\\\_x.log"},
+        {"{:x}.log", L"C:\\Apps\\{_x}.log"},
+        {"\xc3\xa9:x.log", L"C:\\Apps\\\u00e9_x.log"},
+        {"d:\\x.log", L"d:\\x.log"},
+        {"Z:x.log", L"Z:x.log"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Expand(c.pattern), c.expected) << c.pattern;
+    }
+}
+
 TEST_F(WindowsFileNamePattern, UnknownTokensStayWithTheirBraces) {
     struct Case {
         const char* pattern;
@@ -191,6 +212,7 @@ TEST(NormalizeForFileName, SameOnEveryPlatform) {
         return std::wstring(std::wstring_view(NormalizeForFileName(path, limit)));
     };
     EXPECT_EQ(normalized(L"app:1.log"), L"app_1.log");
+    EXPECT_EQ(normalized(L"5:04.log"), L"5_04.log");  // no drive: 5 is no letter
     EXPECT_EQ(normalized(L"a*b?<c>#d,e^.log"), L"a_b__c__d_e_.log");
     EXPECT_EQ(normalized(L"a|b\"c. "), L"a|b\"c. ");
     EXPECT_EQ(normalized(L"a\tb.log"), L"a");

@@ -1,6 +1,7 @@
 // File-name rules on Windows: the exported normalisation with the runtime's own split, and the
 // portable split of the same rules against the runtime's _wsplitpath_s and _splitpath_s.
 
+#include <cctype>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -73,6 +74,13 @@ TEST(NormalizeForFileNameWin32, CasesThroughTheRuntimeSplit) {
         {L"C:\\logs\\app.log", 0, L"C:"},
         {L"logs\\app.log", 0, L""},
         {L"", 260, L""},
+        // The runtime takes any character before a colon for a drive; only a letter is one.
+        {L"5:04.log", 260, L"5_04.log"},
+        {L"_:\\x.log", 260, L"__\\x.log"},
+        {L"\\:x.log", 260, L"\\_x.log"},
+        {L"{:x}.log", 260, L"{_x}.log"},
+        {L"\u00e9:x.log", 260, L"\u00e9_x.log"},
+        {L"z:x:y.log", 260, L"z:x_y.log"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "limit " << c.limit << ", path of "
@@ -94,6 +102,11 @@ TEST(SplitWindowsPathWin32, EqualsTheRuntimeSplitOnRandomPaths) {
         const std::wstring wide(narrow.begin(), narrow.end());
         SCOPED_TRACE("path [" + narrow + "]");
 
+        // Where the runtime takes a character other than a letter for a drive, the portable
+        // split differs on purpose (OnlyALetterBeforeAColonIsADrive).
+        if (narrow.size() >= 2 && narrow[1] == ':' &&
+            !std::isalpha(static_cast<unsigned char>(narrow[0])))
+            continue;
         WideParts runtime{}, portable{}, native{};
         ASSERT_EQ(_wsplitpath_s(wide.c_str(), runtime.drive, kPart, runtime.directory, kPart,
                                 runtime.baseName, kPart, runtime.extension, kPart),
@@ -114,6 +127,29 @@ TEST(SplitWindowsPathWin32, EqualsTheRuntimeSplitOnRandomPaths) {
         const std::string joined = narrowRuntime.Joined();
         ASSERT_EQ(std::wstring(joined.begin(), joined.end()), runtime.Joined());
     }
+}
+
+// Through the runtime's split, as the library uses it on Windows: a pattern whose expansion has
+// a character other than a letter before a colon is anchored, and its colon replaced.
+TEST(PatternToFileNameWin32, OnlyALetterBeforeAColonIsADrive) {
+    const Brontal::Utility::String::DString saved = Quillet::gModuleDirectory;
+    Quillet::gModuleDirectory = Brontal::Utility::String::DString("C:\\Apps\\", 8);
+    const struct {
+        const char* pattern;
+        const wchar_t* expected;
+    } cases[] = {
+        {"5:04.log", L"C:\\Apps\\5_04.log"}, {"_:\\x.log", L"C:\\Apps\\__\\x.log"},
+        {"{:x}.log", L"C:\\Apps\\{_x}.log"}, {"\xc3\xa9:x.log", L"C:\\Apps\\\u00e9_x.log"},
+        {"d:\\x.log", L"d:\\x.log"},
+    };
+    Quillet::Int64 moment = 1709582582;
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::wstring(
+                      std::wstring_view(Quillet::Utility::PatternToFileName(c.pattern, &moment))),
+                  c.expected)
+            << c.pattern;
+    }
+    Quillet::gModuleDirectory = saved;
 }
 
 // The system's texts are in the process code page, the expansion is read as UTF-8: a letter

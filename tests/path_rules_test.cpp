@@ -50,6 +50,17 @@ TEST(SplitWindowsPath, PartsAsTheRuntimeSplitsThem) {
         {L"C:", L"C:", L"", L"", L""},
         {L"x:y:z", L"x:", L"", L"y:z", L""},
         {L":", L"", L"", L":", L""},
+        // A drive is an ASCII letter and a colon: any other character before a colon is no
+        // drive, and the colon stays in the part it lies in.
+        {L"c:x.log", L"c:", L"", L"x", L".log"},
+        {L"5:04.log", L"", L"", L"5:04", L".log"},
+        {L"_:\\x.log", L"", L"_:\\", L"x", L".log"},
+        {L"\\:x.log", L"", L"\\", L":x", L".log"},
+        {L"{:x}.log", L"", L"", L"{:x}", L".log"},
+        {L"::", L"", L"", L"::", L""},
+        {L"@:x", L"", L"", L"@:x", L""},
+        {L"[:x", L"", L"", L"[:x", L""},
+        {L"\u00e9:x", L"", L"", L"\u00e9:x", L""},
         {L"logs\\", L"", L"logs\\", L"", L""},
         {L"", L"", L"", L"", L""},
     };
@@ -103,6 +114,12 @@ TEST(NormalizeWindowsPath, CleansDirectoryAndNameButNotTheDrive) {
         {L"C:\\logs\\app. ", L"C:\\logs\\app. "},
         {L"C:\\logs\\CON", L"C:\\logs\\CON"},
         {L"C:\\logs\\\u00e9t\u00e9\u007f~.log", L"C:\\logs\\\u00e9t\u00e9\u007f~.log"},
+        // Only an ASCII letter before a colon makes a drive; every other colon is replaced.
+        {L"5:04.log", L"5_04.log"},
+        {L"_:\\x.log", L"__\\x.log"},
+        {L"\\:x.log", L"\\_x.log"},
+        {L"{:x}.log", L"{_x}.log"},
+        {L"z:x:y.log", L"z:x_y.log"},
         {L"", L""},
     };
     for (const Case& c : cases) {

@@ -100,8 +100,11 @@ void SplitPath(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t*
     if (path == nullptr) path = L"";
     // A part too long for its buffer makes the runtime clear all four and raise an invalid
     // parameter; only a path that short that no part can overflow goes to the runtime, the
-    // rest to the portable split of the same rules, which cuts the long part instead.
-    if (std::wcslen(path) >= static_cast<std::size_t>(kPathPartSize)) {
+    // rest to the portable split of the same rules, which cuts the long part instead. So does
+    // a path whose second character is a colon behind anything but a letter, which the runtime
+    // would take for a drive.
+    const bool colonWithoutDrive = path[0] != 0 && path[1] == L':' && !Paths::BeginsWithDrive(path);
+    if (colonWithoutDrive || std::wcslen(path) >= static_cast<std::size_t>(kPathPartSize)) {
         Paths::SplitWindowsPath(path, drive, directory, baseName, extension);
         return;
     }

@@ -23,10 +23,17 @@ bool CopyPart(wchar_t* part, const wchar_t* from, const wchar_t* to) noexcept {
 
 }  // namespace
 
+bool BeginsWithDrive(const wchar_t* path) noexcept {
+    if (path == nullptr) return false;
+    const wchar_t c = path[0];
+    const bool letter = (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+    return letter && path[1] == L':';
+}
+
 bool SplitWindowsPath(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,
                       wchar_t* extension) noexcept {
     const wchar_t* start = path != nullptr ? path : L"";
-    const wchar_t* rest = (start[0] != 0 && start[1] == L':') ? start + 2 : start;
+    const wchar_t* rest = BeginsWithDrive(start) ? start + 2 : start;
 
     const wchar_t* nameStart = rest;
     const wchar_t* lastDot = nullptr;
