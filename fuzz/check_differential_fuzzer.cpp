@@ -165,13 +165,13 @@ void CheckFileName(const std::string& token, const std::vector<Quillet::LoggingE
         }));
 }
 
-// A user pattern replaces exactly the tokens that begin with its key, whatever the context.
-void CheckUser(const std::string& token, const std::string& key) {
+// A user pattern replaces exactly the tokens that begin with its key, whatever the context; a
+// null key replaces none.
+void CheckUser(const std::string& token, const char* key) {
     const std::string braced = "{" + token + "}";
-    const Quillet::PatternTokenInfo info = CheckOne(braced, enPatternKind::User, key.c_str());
+    const Quillet::PatternTokenInfo info = CheckOne(braced, enPatternKind::User, key);
     FUZZ_CHECK(info.effect != enTokenEffect::WritesNothing);
-    const std::string text(
-        Quillet::Utility::UserPatternConvert(braced.c_str(), key.c_str(), "V").View());
+    const std::string text(Quillet::Utility::UserPatternConvert(braced.c_str(), key, "V").View());
     FUZZ_CHECK(text == (info.effect == enTokenEffect::Writes ? "V" : braced));
 }
 
@@ -184,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckLayout(token, events);
     CheckFileName(token, events);
     const std::string_view key = fields.Text(2);
-    CheckUser(token, std::string(key.substr(0, key.find('\0'))));
+    CheckUser(token, std::string(key.substr(0, key.find('\0'))).c_str());
+    CheckUser(token, nullptr);
     return 0;
 }

@@ -118,6 +118,10 @@ TEST(PatternCheck, UserTokens) {
               "name");
     // The empty key begins every token.
     EXPECT_EQ(enTokenFamily::UserKey, Check("{}", enPatternKind::User, "")[0].family);
+    // A null key matches none, as the expansion has it: "{a}{}" comes back as it stands.
+    ExpectAll(enPatternKind::User,
+              {{"a", F::Unknown, K, T::None, "", ""}, {"", F::Unknown, K, T::None, "", ""}},
+              nullptr);
 }
 
 // A format spec that the value's conversion does not know writes nothing, and the check says so;
@@ -292,13 +296,15 @@ TEST_F(PatternCheckSweep, CheckAgreesWithTheExpansion) {
                         << "; it wrote '" << written[0] << "'";
                 }
             }
-            // A user pattern replaces exactly the tokens that begin with its key.
-            for (const char* key : {"", "MDC", "level", "name"}) {
+            // A user pattern replaces exactly the tokens that begin with its key; a null key,
+            // unlike the empty one, matches none.
+            for (const char* key :
+                 {"", "MDC", "level", "name", static_cast<const char*>(nullptr)}) {
                 const PatternTokenInfo info = Check(braced.c_str(), enPatternKind::User, key)[0];
                 const std::string text(
                     Quillet::Utility::UserPatternConvert(braced.c_str(), key, "V").View());
                 EXPECT_EQ(info.effect == enTokenEffect::Writes ? "V" : braced, text)
-                    << braced << " with key " << key;
+                    << braced << " with key " << (key != nullptr ? key : "(null)");
             }
         }
     }

@@ -60,8 +60,9 @@ namespace Utility {
 
 // Lists the tokens of `pattern` (a null pattern is the empty one) as the handlers of `kind`
 // read them: fills at most `capacity` entries of `tokens` (which may be null when capacity is
-// 0) and returns the number of tokens in the pattern. `userKey` is the key of a user pattern
-// (a null key is the empty one, which every token begins with); other kinds ignore it.
+// 0) and returns the number of tokens in the pattern. `userKey` is the key of a user pattern;
+// other kinds ignore it. As in the expansion (UserPatternConvert), the empty key begins every
+// token and a null key matches none: each token then stays as it stands, braces included.
 // Whether a token writes is what the token's own writer writes over sample events and
 // contexts. Allocates nothing, except for those samples, once, on the first call.
 QUILLET_API int CheckPattern(const char* pattern, enPatternKind kind, const char* userKey,

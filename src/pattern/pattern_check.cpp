@@ -301,6 +301,9 @@ PatternTokenInfo ClassifyFileNameToken(std::string_view token) noexcept {
 PatternTokenInfo ClassifyUserToken(std::string_view token, const char* key,
                                    int keyLength) noexcept {
     const int length = static_cast<int>(token.size());
+    // As in the expansion, a null key matches no token; the empty one begins every token.
+    if (key == nullptr)
+        return Unknown(length, enTokenEffect::KeptWithBraces, "a null key matches no token");
     if (length < keyLength || std::memcmp(token.data(), key, static_cast<std::size_t>(keyLength))) {
         return Unknown(length, enTokenEffect::KeptWithBraces, "it does not begin with the key");
     }
@@ -341,8 +344,7 @@ namespace Quillet::Utility {
 int CheckPattern(const char* pattern, enPatternKind kind, const char* userKey,
                  PatternTokenInfo* tokens, int capacity) {
     if (pattern == nullptr) pattern = "";
-    if (userKey == nullptr) userKey = "";
-    const int keyLength = static_cast<int>(std::strlen(userKey));
+    const int keyLength = userKey != nullptr ? static_cast<int>(std::strlen(userKey)) : 0;
     Tokens::TokenWalk walk(pattern);
     Tokens::TokenSpan span{};
     int count = 0;
