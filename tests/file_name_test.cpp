@@ -221,3 +221,16 @@ TEST(NormalizeForFileName, SameOnEveryPlatform) {
     EXPECT_EQ(normalized(L""), L"");
     EXPECT_EQ(normalized(nullptr), L"");
 }
+
+// The moment is only read: a const one is taken as the C interface takes it, the form without
+// const stays for callers built against it, and a null moment still compiles.
+TEST(PatternToFileName, TakesTheMomentAsConst) {
+    using Quillet::Utility::PatternToFileName;
+    const Int64 fixed = kMarch5;
+    Int64 mutableMoment = kMarch5;
+    const std::wstring fromConst(std::wstring_view(PatternToFileName("{yyyy}.log", &fixed)));
+    EXPECT_EQ(std::wstring_view(PatternToFileName("{yyyy}.log", &mutableMoment)), fromConst);
+    EXPECT_EQ(fromConst.substr(fromConst.size() - 8), L"2024.log");
+    EXPECT_EQ(std::wstring_view(PatternToFileName("x.log", nullptr)),
+              std::wstring_view(PatternToFileName("x.log")));
+}

@@ -11,17 +11,31 @@
 namespace Quillet {
 
 class QUILLET_API DateTime {
-public:
+  public:
     // 100-nanosecond ticks since 1970-01-01 00:00:00 UTC.
     using TimePoint =
         std::chrono::time_point<std::chrono::system_clock,
                                 std::chrono::duration<long long, std::ratio<1, 10000000>>>;
 
-    // Broken-down local time; month and year stay zero- and 1900-based as in std::tm.
+    // Broken-down local time; month and year stay zero- and 1900-based as in std::tm. The name
+    // is the interface's own, reserved as it is; clang's warning on it is kept for other names.
+#if defined(__clang__) && defined(__has_warning)
+#if __has_warning("-Wreserved-identifier")
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreserved-identifier"
+#define QUILLET_RESERVED_NAME_PUSHED
+#endif
+#endif
     class _DateTime_Detail : public std::tm {
-    public:
+      public:
         _DateTime_Detail() noexcept : std::tm{} {}
     };
+#ifdef QUILLET_RESERVED_NAME_PUSHED
+#pragma clang diagnostic pop
+#undef QUILLET_RESERVED_NAME_PUSHED
+#endif
+    // The same record under a name that is not reserved, for the caller's own declarations.
+    using LocalTime = _DateTime_Detail;
 
     DateTime& operator=(const DateTime& other);
     DateTime& operator=(DateTime&& other) noexcept;

@@ -227,8 +227,12 @@ WString ExpandFileNamePattern(const char* pattern, const Int64* time,
     return normalized;
 }
 
-WString PatternToFileName(const char* pattern, Int64* time) {
+WString PatternToFileName(const char* pattern, const Int64* time) {
     return ExpandFileNamePattern(pattern, time, Paths::NativePathRules());
+}
+
+WString PatternToFileName(const char* pattern, Int64* time) {
+    return PatternToFileName(pattern, static_cast<const Int64*>(time));
 }
 
 WString PatternToFileName(const char* pattern) {

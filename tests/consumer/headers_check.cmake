@@ -11,10 +11,19 @@ foreach(directory IN LISTS INCLUDES)
     list(APPEND include_flags -I${directory})
 endforeach()
 
+# Beyond the common set, each compiler's warnings that a user's build is likely to switch on
+# for headers that it does not take for system headers.
 function(compile compiler language standard source)
     message(STATUS "${compiler} -std=${standard}")
+    execute_process(COMMAND ${compiler} --version OUTPUT_VARIABLE version ERROR_QUIET)
+    set(extra "")
+    if(version MATCHES "clang")
+        set(extra -Wreserved-identifier -Wno-unknown-warning-option)
+    elseif(language STREQUAL "c++")
+        set(extra -Wuseless-cast)
+    endif()
     execute_process(COMMAND ${compiler} -x ${language} -std=${standard} -Wall -Wextra -Wpedantic
-                            -Wconversion -Werror -fsyntax-only ${include_flags} ${source}
+                            -Wconversion ${extra} -Werror -fsyntax-only ${include_flags} ${source}
                     COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
