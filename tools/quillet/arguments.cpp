@@ -31,16 +31,6 @@ bool ReadWhole(std::string_view text, Number& value, int base = 10) {
     return !text.empty() && error == std::errc() && stop == end;
 }
 
-// Whether `longName` or `shortName` stands before the end of the options.
-bool HasFlag(const std::vector<std::string_view>& arguments, std::string_view longName,
-             std::string_view shortName) {
-    for (std::string_view argument : arguments) {
-        if (argument == "--") return false;
-        if (argument == longName || argument == shortName) return true;
-    }
-    return false;
-}
-
 // Decimal or 0x-prefixed hexadecimal, 0 to the type's largest value.
 template <class Number>
 Number ParseUnsigned(std::string_view text, std::string_view what) {
@@ -56,20 +46,17 @@ Number ParseUnsigned(std::string_view text, std::string_view what) {
 
 }  // namespace
 
-bool AsksForHelp(const std::vector<std::string_view>& arguments) {
-    return HasFlag(arguments, "--help", "-h");
-}
-
-bool AsksForVersion(const std::vector<std::string_view>& arguments) {
-    return HasFlag(arguments, "--version", "-V");
-}
-
 ParsedArguments ParseArguments(const std::vector<std::string_view>& arguments,
                                std::initializer_list<std::string_view> valueOptions) {
     ParsedArguments parsed;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
+        // The short forms only before the first positional: behind one, "-h" is a value.
+        if (!optionsEnded && parsed.positionals.empty()) {
+            if (argument == "-h") throw HelpRequest{};
+            if (argument == "-V") throw VersionRequest{};
+        }
         if (optionsEnded || argument.size() < 2 || argument.substr(0, 2) != "--") {
             parsed.positionals.push_back(argument);
             continue;
@@ -80,6 +67,8 @@ ParsedArguments ParseArguments(const std::vector<std::string_view>& arguments,
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
+        if (name == "--help") throw HelpRequest{};
+        if (name == "--version") throw VersionRequest{};
         if (std::find(valueOptions.begin(), valueOptions.end(), name) == valueOptions.end()) {
             Fail("unknown option " + Quoted(name));
         }

@@ -19,14 +19,14 @@ struct Option {
     std::string_view value;
 };
 
-// "--help" or "-h" anywhere before "--".
-bool AsksForHelp(const std::vector<std::string_view>& arguments);
-// "--version" or "-V" anywhere before "--".
-bool AsksForVersion(const std::vector<std::string_view>& arguments);
+// Thrown by ParseArguments for "--help" or "--version" where an option stands, or "-h" or "-V"
+// before the first positional: the dispatcher prints the command's help or the version.
+struct HelpRequest {};
+struct VersionRequest {};
 
 // A subcommand's arguments split into options ("--name VALUE" or "--name=VALUE") and
 // positional values. "--" ends the options; a single "-" prefix is a value (a negative
-// number).
+// number, or "-h" as the value of an option or behind a positional).
 struct ParsedArguments {
     std::vector<Option> options;
     std::vector<std::string_view> positionals;

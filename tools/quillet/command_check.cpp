@@ -7,6 +7,7 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "silent_tokens.h"
 
 namespace quillet_tool {
 
@@ -182,6 +183,7 @@ void RunCheck(const Arguments& arguments, Output& output) {
     }
     PrintRows(rows, output);
     output.Line(Summary(count, nothing, kept));
+    if (kind == Quillet::enPatternKind::FileName) NoteCutFileNamePattern(pattern, output);
     // A user pattern keeps the other tokens by design, for a later expansion.
     if (nothing > 0 || (kept > 0 && kind == Quillet::enPatternKind::FileName)) output.exitCode = 1;
 }

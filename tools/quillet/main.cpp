@@ -84,11 +84,13 @@ int PrintVersion(const char* command) {
 }
 
 int Run(const Command& command, const Arguments& arguments) {
-    if (AsksForHelp(arguments)) return Print(command.name, command.help);
-    if (AsksForVersion(arguments)) return PrintVersion(command.name);
     Output output;
     try {
         command.run(arguments, output);
+    } catch (const HelpRequest&) {
+        return Print(command.name, command.help);
+    } catch (const VersionRequest&) {
+        return PrintVersion(command.name);
     } catch (const UsageError& error) {
         return BadInput(command.name,
                         error.message + " (see 'quillet " + command.name + " --help')");
@@ -125,9 +127,18 @@ int main(int argc, char** argv) {
     using namespace quillet_tool;
     if (argc < 2) return BadInput(nullptr, "missing command (see 'quillet --help')");
     const std::string_view first = argv[1];
-    if (first == "--help" || first == "-h") return Print(nullptr, ToolHelp());
     if (first == "help") return RunHelp(argv + 2, argv + argc);
-    if (first == "--version" || first == "-V") return PrintVersion(nullptr);
+    const bool asksForHelp = first == "--help" || first == "-h";
+    const bool asksForVersion = first == "--version" || first == "-V";
+    if ((asksForHelp || asksForVersion) && argc > 2) {
+        return BadInput(nullptr, "unexpected argument '" + std::string(argv[2]) + "'");
+    }
+    if (asksForHelp) return Print(nullptr, ToolHelp());
+    if (asksForVersion) return PrintVersion(nullptr);
+    if (first.size() > 1 && first[0] == '-') {
+        return BadInput(nullptr,
+                        "unknown option '" + std::string(first) + "' (see 'quillet --help')");
+    }
     const Command* command = Find(first);
     if (command == nullptr) {
         return BadInput(nullptr,

@@ -14,4 +14,9 @@ namespace quillet_tool {
 void NoteSilentTokens(const std::string& pattern, Quillet::enPatternKind kind, const char* userKey,
                       Output& output);
 
+// A file name reads only the first kFileNamePatternLimit characters of its pattern: notes a
+// longer pattern, whose rest is dropped without a word from the library.
+inline constexpr std::size_t kFileNamePatternLimit = 260;
+void NoteCutFileNamePattern(const std::string& pattern, Output& output);
+
 }  // namespace quillet_tool
