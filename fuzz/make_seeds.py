@@ -246,6 +246,15 @@ def c_api_seeds():
     yield fields(18, "", "", 50000, 0, 16, 4, 0, 0, "[{thread:c}]", "", "", "", 0, 256, 0, 0, 0)
 
 
+def text_view_seeds():
+    # capacity, template, text, then offset and length of three views of the text
+    yield fields(64, "[{$}|{$:d03}|{$:-12}|{$:8}]", "hello, string_view world", 7, 5, 0, 24, 19, 5)
+    yield fields(16, "{3}{2}{1}{0}{$:+20}", "abcdefghijklmnopqrstuvwxyz", 25, 1, 0, 0, 13, 13)
+    yield fields(0, "{$}", "x", 0, 1, 1, 0, 0, 1)
+    yield fields(4096, "{$:-300}{$:x}{$}{$:5}", "caf\u00e9 \u20ac tail", 3, 4, 2, 9, 7, 7)
+    yield fields(8, "ab{$", "the end of the text", 4, 15, 0, 3, 18, 1)
+
+
 def main():
     write("format", format_seeds())
     write("convert_standard", standard_seeds())
@@ -263,6 +272,7 @@ def main():
     write("shape_differential", shape_differential_seeds())
     write("check_differential", check_differential_seeds())
     write("c_api", c_api_seeds())
+    write("text_view_differential", text_view_seeds())
 
 
 if __name__ == "__main__":
