@@ -16,7 +16,8 @@ const char* const kFileNameHelp =
     "\n"
     "Expands a log-file name pattern for a moment (default now) into the normalised path the\n"
     "library would open; a relative path lies in this program's directory. A backslash stands\n"
-    "for the directory separator. Each token that writes nothing is named on stderr.\n"
+    "for the directory separator. Each token that writes nothing, or stays in the name with\n"
+    "its braces, is named on stderr, and so is a pattern or a path cut at the library's limits.\n"
     "\n"
     "  --time SECONDS|now  the moment in seconds since 1970 (default "
     "now)\n" QUILLET_TOOL_CONTEXT_OPTIONS_HELP
