@@ -25,3 +25,14 @@ ensure_packages() {
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
     fi
 }
+
+# windows_package_tests preset: runs the preset's tests, then its package tests (label
+# package: the ZIP made, unpacked and consumed) apart, with the time each part took.
+windows_package_tests() {
+    local preset=$1 started=$SECONDS
+    ctest --preset "$preset" -LE package
+    echo "=== ${preset} tests: $((SECONDS - started)) s"
+    started=$SECONDS
+    ctest --preset "$preset" -L package
+    echo "=== ${preset} package tests: $((SECONDS - started)) s"
+}

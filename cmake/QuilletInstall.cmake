@@ -59,6 +59,14 @@ if(quillet_library_type STREQUAL "STATIC_LIBRARY" AND NOT WIN32)
 else()
     set(QUILLET_CONFIG_NEEDS_THREADS OFF)
 endif()
+# A Windows package names its DLL's flavour and refuses a C++ project that cannot use it.
+if(WIN32 AND quillet_library_type STREQUAL "SHARED_LIBRARY")
+    string(MAKE_C_IDENTIFIER "${QUILLET_WINDOWS_FLAVOUR}" QUILLET_WINDOWS_FLAVOUR_ID)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/QuilletFlavour.cmake.in
+        ${PROJECT_BINARY_DIR}/QuilletFlavour.cmake @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/QuilletFlavour.cmake
+        DESTINATION ${QUILLET_CMAKE_INSTALL_DIR})
+endif()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QuilletConfig.cmake.in
     ${PROJECT_BINARY_DIR}/QuilletConfig.cmake
     INSTALL_DESTINATION ${QUILLET_CMAKE_INSTALL_DIR})

@@ -15,6 +15,8 @@ foreach(entry IN LISTS entries)
     string(REPLACE "Name: " "    " line "${entry}")
     string(APPEND def "${line}\n")
 endforeach()
+get_filename_component(folder ${DEF} DIRECTORY)
+file(MAKE_DIRECTORY ${folder})
 file(WRITE ${DEF} "${def}")
 execute_process(COMMAND ${DLLTOOL} -m i386:x86-64 -d ${DEF} -D ${dll_name} -l ${LIB}
                 COMMAND_ERROR_IS_FATAL ANY)

@@ -3,6 +3,8 @@
 # The tests run under Wine through the emulator wrapper, as in the MinGW-GCC build.
 include(${CMAKE_CURRENT_LIST_DIR}/../zig/QuilletZig.cmake)
 quillet_zig_wrappers(quillet_zig_bin)
+# The library builds zig's unwinder itself (cmake/zig/QuilletZigUnwinder.cmake).
+quillet_zig_lib_dir(QUILLET_ZIG_LIB_DIR)
 set(CMAKE_C_COMPILER ${quillet_zig_bin}/cc)
 set(CMAKE_CXX_COMPILER ${quillet_zig_bin}/c++)
 set(CMAKE_AR ${quillet_zig_bin}/ar CACHE FILEPATH "Archiver")

@@ -88,10 +88,21 @@ template <class Text>
 inline constexpr bool kIsStandardText =
     std::is_same_v<Text, std::string> || std::is_same_v<Text, std::string_view>;
 
+// Throws std::length_error("string too long") from inside the library, for a caller built
+// without exceptions, which cannot throw one itself: as with the standard library's own
+// refusals there, the program stops unless a caller built with exceptions catches it.
+[[noreturn]] QUILLET_API void ThrowStringTooLong();
+
 // A standard text's length as a DString holds it; longer than INT_MAX characters is refused
 // as std::string refuses what it cannot hold.
 inline int StandardTextLength(std::size_t length) {
-    if (length > static_cast<std::size_t>(INT32_MAX)) throw std::length_error("string too long");
+    if (length > static_cast<std::size_t>(INT32_MAX)) {
+#if defined(__cpp_exceptions) || defined(_CPPUNWIND)
+        throw std::length_error("string too long");
+#else
+        ThrowStringTooLong();
+#endif
+    }
     return static_cast<int>(length);
 }
 }  // namespace detail

@@ -1,5 +1,6 @@
 #include <climits>
 #include <cstring>
+#include <stdexcept>
 
 #include "quillet/string.h"
 #include "services/counted_chars.h"
@@ -30,6 +31,10 @@ DString DecimalText(unsigned long long magnitude, bool negative) {
 }
 
 }  // namespace
+
+void detail::ThrowStringTooLong() {
+    throw std::length_error("string too long");
+}
 
 DString::DString(const StringView_Base<char>& view)
     : m_chars(detail::CopyChars(view.characters, view.length)) {}

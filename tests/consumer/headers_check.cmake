@@ -1,5 +1,6 @@
 # Compiles a file that includes every public header with each C++ compiler as C++17 and as
-# C++20, and the C header with each C compiler as C99, warnings as errors.
+# C++20 (and as C++17 without exceptions), and the C header with each C compiler as C99,
+# warnings as errors.
 #   cmake -DCOMPILERS=<list> -DC_COMPILERS=<list> -DINCLUDES=<list> -DBINARY=<dir>
 #         -P headers_check.cmake
 
@@ -14,7 +15,7 @@ endforeach()
 # Beyond the common set, each compiler's warnings that a user's build is likely to switch on
 # for headers that it does not take for system headers.
 function(compile compiler language standard source)
-    message(STATUS "${compiler} -std=${standard}")
+    message(STATUS "${compiler} -std=${standard} ${ARGN}")
     execute_process(COMMAND ${compiler} --version OUTPUT_VARIABLE version ERROR_QUIET)
     set(extra "")
     if(version MATCHES "clang")
@@ -23,7 +24,7 @@ function(compile compiler language standard source)
         set(extra -Wuseless-cast)
     endif()
     execute_process(COMMAND ${compiler} -x ${language} -std=${standard} -Wall -Wextra -Wpedantic
-                            -Wconversion ${extra} -Werror -fsyntax-only ${include_flags} ${source}
+                            -Wconversion ${extra} -Werror -fsyntax-only ${ARGN} ${include_flags} ${source}
                     COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
@@ -31,6 +32,7 @@ foreach(compiler IN LISTS COMPILERS)
     if(compiler AND NOT compiler MATCHES "NOTFOUND$")
         compile(${compiler} c++ c++17 ${BINARY}/all_headers.cpp)
         compile(${compiler} c++ c++20 ${BINARY}/all_headers.cpp)
+        compile(${compiler} c++ c++17 ${BINARY}/all_headers.cpp -fno-exceptions)
     endif()
 endforeach()
 foreach(compiler IN LISTS C_COMPILERS)

@@ -11,7 +11,7 @@ execute_process(COMMAND ${CLANG} --target=x86_64-pc-windows-msvc -ffreestanding 
                 COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${LLD_LINK} /nologo /nodefaultlib /entry:host_main /subsystem:console
                         /out:${WORK}/host.exe ${WORK}/host.obj
-                        ${prefix}/lib/Quillet.Utility64.lib
+                        ${prefix}/lib/msvc/Quillet.Utility64.lib
                 COMMAND_ERROR_IS_FATAL ANY)
 file(COPY ${prefix}/bin/Quillet.Utility64.dll DESTINATION ${WORK})
 execute_process(COMMAND ${EMULATOR} ${WORK}/host.exe RESULT_VARIABLE code)
