@@ -207,4 +207,30 @@ TEST_F(CompiledLayoutTest, OneLayoutFormatsFromManyThreadsAtOnce) {
     EXPECT_EQ(std::vector<int>(kThreads, 0), mismatches);
 }
 
+// A thread's first line: its cached local time holds nothing yet, so a date token outside a
+// block of date parts refreshes it before reading it.
+TEST_F(CompiledLayoutTest, DatePartsOnAFreshThreadShowTheEventsTime) {
+    const struct {
+        const char* pattern;
+        const char* expected;
+    } cases[] = {
+        {"{d}/{M}", "5/3"},
+        {"{M}", "3"},
+        {"{HH}h", "04h"},
+        {"{yyyy}:{mm}", "2024:03"},
+        {"[{level}] {ss}", "[WARN] 02"},
+    };
+    for (const auto& c : cases) {
+        const CompiledLayout layout(c.pattern);
+        std::string written;
+        std::thread fresh([&] {
+            char out[64];
+            const int n = layout.Format(event, out, sizeof out);
+            written.assign(out, static_cast<std::size_t>(n > 0 ? n : 0));
+        });
+        fresh.join();
+        EXPECT_EQ(written, c.expected) << c.pattern;
+    }
+}
+
 }  // namespace

@@ -6,13 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/own_folder.h"
+
 using Brontal::Utility::BSTINI;
 using Brontal::Utility::BSTTree;
 
 namespace {
 
 std::string WriteFile(const std::string& name, const std::string& content) {
-    std::string path = ::testing::TempDir() + name;
+    std::string path = quillet_test::OwnTempFolder() + name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
 }
@@ -43,8 +45,8 @@ const char kSample[] =
 }  // namespace
 
 TEST(Ini, MissingOrUnreadableFileGivesAnEmptyTree) {
-    for (BSTTree tree : {BSTINI::LoadFile(::testing::TempDir() + "no-such-file.ini"),
-                         BSTINI::LoadFile(""), BSTINI::LoadFile(::testing::TempDir()),
+    for (BSTTree tree : {BSTINI::LoadFile(quillet_test::OwnTempFolder() + "no-such-file.ini"),
+                         BSTINI::LoadFile(""), BSTINI::LoadFile(quillet_test::OwnTempFolder()),
                          BSTINI::LoadFile(std::string_view("a\0b", 3)), BSTTree()}) {
         EXPECT_TRUE(tree.Into("Quillet").TryGet("EnableLogLog", true));
         EXPECT_FALSE(tree.Into("Quillet").TryGet("EnableLogLog", false));

@@ -114,3 +114,30 @@ TEST_F(LocalTime, RefusedMomentLeavesTheFieldsZero) {
     const Int64 refused = std::numeric_limits<Int64>::max();
     ExpectSameFields(DateTime::From(&refused), std::tm{});
 }
+
+// The fields beyond the date and time: whether summer time is in force, and the day of the
+// year (0 for the first of January), in a zone with summer time.
+TEST(LocalTimeFields, SummerTimeAndDayOfTheYear) {
+#ifdef _WIN32
+    const ScopedZone zone("CET-1CEST");
+#else
+    const ScopedZone zone("Europe/Berlin");
+#endif
+    const struct {
+        Int64 seconds;
+        int hour, yday, isdst;
+    } cases[] = {
+        {1720008000, 14, 184, 1},  // 2024-07-03 12:00 UTC
+        {1705320000, 13, 14, 0},   // 2024-01-15 12:00 UTC
+        {1735646400, 13, 365, 0},  // 2024-12-31 12:00 UTC, a leap year's last day
+    };
+    for (const auto& c : cases) {
+        const DateTime::_DateTime_Detail local = DateTime::From(&c.seconds);
+        EXPECT_EQ(local.tm_hour, c.hour) << c.seconds;
+        EXPECT_EQ(local.tm_yday, c.yday) << c.seconds;
+        EXPECT_EQ(local.tm_isdst, c.isdst) << c.seconds;
+        const DateTime::_DateTime_Detail fromPoint = DateTime::From(PointAt(c.seconds, 0));
+        EXPECT_EQ(fromPoint.tm_yday, c.yday) << c.seconds;
+        EXPECT_EQ(fromPoint.tm_isdst, c.isdst) << c.seconds;
+    }
+}

@@ -2,6 +2,7 @@
 // absolute path counts as having a drive, a backslash in a pattern stands for "/".
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -143,4 +144,16 @@ TEST(PatternToFileNamePosix, AnchorsInTheExecutablesDirectory) {
     Int64 time = kMoment;
     EXPECT_EQ(std::wstring_view(PatternToFileName("x.log", &time)), expected);
     EXPECT_EQ(std::wstring_view(PatternToFileName("{AppPath}x.log", &time)), expected);
+}
+
+// A value of dots alone becomes as many "_", also where the path's limit cuts it: behind the
+// root, a value of 258 dots and more fills the path.
+TEST_F(PosixFileNamePattern, AValueOfDotsCutAtThePathsLimitStillCannotClimb) {
+    const std::wstring expected = L"/" + std::wstring(258, L'_');
+    for (const int dots : {258, 259, 300}) {
+        Quillet::ThreadContext::Map::Set("user", std::string(static_cast<std::size_t>(dots), '.'));
+        EXPECT_EQ(Expand("/{MDC:user}/"), expected) << dots;
+        EXPECT_EQ(Expand("/{MDC:user}"), expected) << dots;
+    }
+    Quillet::ThreadContext::Map::Remove("user");
 }

@@ -101,6 +101,18 @@ TEST(FormatBounds, NoCapacityWritesNothing) {
     }
 }
 
+// A formatter without room whose cursor stands elsewhere has it set back to the start, as any
+// format sets it to the end of what it wrote.
+TEST(FormatBounds, NoCapacitySetsTheCursorBackToTheStart) {
+    for (const int capacity : {0, -1}) {
+        CanaryBuffer buffer(8);
+        BufferFormatter f{buffer.data(), buffer.data() + 5, capacity};
+        EXPECT_EQ(0, f.Format("{$}abc", 7)) << capacity;
+        EXPECT_EQ(buffer.data(), f.cursor) << capacity;
+        EXPECT_TRUE(buffer.GuardsIntact()) << capacity;
+    }
+}
+
 TEST(FormatBounds, FormatAllocatesForNoArgumentKind) {
     const std::string longString(500, 's');
     const DString dstring("dstring", 7);

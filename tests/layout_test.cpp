@@ -16,6 +16,7 @@
 #include "format/integer_text.h"
 #include "levels_time/level_names.h"
 #include "quillet/buffer_formatter.h"
+#include "quillet/compiled_layout.h"
 #include "quillet/levels.h"
 #include "quillet/pattern.h"
 #include "quillet/thread_context.h"
@@ -136,6 +137,47 @@ TEST_F(Layout, PaddedLevelNamesEqualTheEngineAtEveryRoom) {
                 EXPECT_EQ(expectedCount, n) << name << ' ' << token << ' ' << room;
             }
         }
+    }
+}
+
+// A tail that is no width (a non-digit where a digit would stand) takes no width from that
+// character: the level's name is what the engine makes of the tail, through the token and
+// through a compiled layout.
+TEST_F(Layout, LevelTailsWithANonDigitAreNoWidth) {
+    const char* const tails[] = {":x", ":5a", ":-x", ":+q", ":a5", ":-5a", ":2x", ":-9z"};
+    for (const Quillet::Levels::LevelName& row : Quillet::Levels::kLevelNames) {
+        event.level = row.level;
+        const std::string name(row.name);
+        for (const char* tail : tails) {
+            const std::string token = std::string("level") + tail;
+            const std::string spec = std::string("{$") + tail + "}";
+            char expected[128];
+            Quillet::BufferFormatter{expected, expected, sizeof expected}.Format(spec.c_str(),
+                                                                                 name.c_str());
+            char out[128];
+            Quillet::Utility::OnToken_Layout(token.c_str(), static_cast<int>(token.size()), out,
+                                             sizeof out, event);
+            EXPECT_STREQ(expected, out) << token << ' ' << name;
+            const Quillet::CompiledLayout layout(("{" + token + "}").c_str());
+            layout.Format(event, out, sizeof out);
+            EXPECT_STREQ(expected, out) << "compiled " << token << ' ' << name;
+        }
+    }
+}
+
+// The thread id's zeros are part of its four digits: a room that cuts them keeps zeros.
+TEST_F(Layout, ThreadIdCutByTheRoomKeepsItsZeros) {
+    event.threadId = 5;
+    const Quillet::CompiledLayout layout("{thread}");
+    const char* const expected[] = {"", "0", "00", "000", "0005", "0005"};
+    for (int room = 1; room <= 6; ++room) {
+        quillet_test::CanaryBuffer buffer(room);
+        Expand("{thread}", event, buffer.data(), room);
+        EXPECT_EQ(expected[room - 1], buffer.Text()) << room;
+        quillet_test::CanaryBuffer compiled(room);
+        layout.Format(event, compiled.data(), room);
+        EXPECT_EQ(expected[room - 1], compiled.Text()) << "compiled " << room;
+        EXPECT_TRUE(buffer.GuardsIntact() && compiled.GuardsIntact()) << room;
     }
 }
 

@@ -1,5 +1,6 @@
 // Log levels: names, letters and the reading of level texts.
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "levels_time/level_names.h"
+#include "quillet/compiled_layout.h"
 #include "quillet/levels.h"
+#include "quillet/pattern.h"
 
 #pragma push_macro("ERROR")
 #undef ERROR
@@ -147,6 +150,35 @@ TEST(Levels, LayoutNamesAgreeWithTheNameConstants) {
                       std::string_view(text.text, static_cast<std::size_t>(text.length)))
                 << value;
         }
+    }
+}
+
+// Levels below the table's first row, between its rows and past its last have no name in any
+// reader: the name is the decimal text and the letter a blank, and no reader looks at a row
+// before the first one (AddressSanitizer holds that in its build).
+TEST(Levels, LevelsOutsideTheTableHaveNoNameInAnyReader) {
+    const int levels[] = {-2147483647 - 1, -10000, -1,     0,     1, 99, 9999,
+                          10001,           69999,  319999, 320001};
+    Quillet::LoggingEvent event;
+    const Quillet::CompiledLayout layout("{level}|{level:-8}|{level:1}");
+    for (const int level : levels) {
+        const std::string decimal = std::to_string(level);
+        EXPECT_EQ(Name(level), decimal);
+        EXPECT_EQ(LogLevelToChar(level), ' ') << level;
+        EXPECT_EQ(Quillet::Levels::NameTextOf(level).text, nullptr) << level;
+        event.level = level;
+        char padded[16];
+        std::snprintf(padded, sizeof padded, "%-8d", level);
+        const std::string expected = decimal + "|" + padded + "| ";
+        char out[64];
+        Quillet::PatternToString::Convert(
+            "{level}|{level:-8}|{level:1}", out, sizeof out,
+            [&event](const char* token, int length, char* at, int room) {
+                return Quillet::Utility::OnToken_Layout(token, length, at, room, event);
+            });
+        EXPECT_EQ(std::string(out), expected);
+        layout.Format(event, out, sizeof out);
+        EXPECT_EQ(std::string(out), expected) << "compiled";
     }
 }
 

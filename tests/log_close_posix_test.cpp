@@ -55,6 +55,25 @@ std::size_t StallHere(std::size_t size) {
     return size;
 }
 
+// At most this many bytes go through each write and writev call of the thread, when not 0: a
+// write the system makes partial, as a signal or a full quota makes it.
+thread_local std::size_t tMostBytes = 0;
+
+std::size_t Capped(std::size_t size) {
+    return tMostBytes != 0 && size > tMostBytes ? tMostBytes : size;
+}
+
+// The leading pieces that hold the first `most` bytes, the last one cut to fit.
+int CapPieces(const iovec* vectors, int count, std::size_t most, iovec* capped) {
+    int n = 0;
+    for (; n < count && most > 0; ++n) {
+        capped[n] = vectors[n];
+        capped[n].iov_len = vectors[n].iov_len < most ? vectors[n].iov_len : most;
+        most -= capped[n].iov_len;
+    }
+    return n;
+}
+
 template <class Function>
 Function Next(const char* name) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
@@ -64,11 +83,15 @@ Function Next(const char* name) {
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
     static const auto next = Next<ssize_t (*)(int, const void*, size_t)>("write");
-    return next(fd, data, StallHere(size));
+    return next(fd, data, Capped(StallHere(size)));
 }
 
 extern "C" ssize_t writev(int fd, const iovec* vectors, int count) {
     static const auto next = Next<ssize_t (*)(int, const iovec*, int)>("writev");
+    if (tMostBytes != 0 && count >= 1 && count <= 8) {
+        iovec capped[8];
+        return next(fd, capped, CapPieces(vectors, count, tMostBytes, capped));
+    }
     if (tStall == Stall::None || count < 1) return next(fd, vectors, count);
     // Only the first piece's part goes through: enough to stand for a cut line.
     iovec first = vectors[0];
@@ -115,6 +138,37 @@ TEST(LogCloseWithAStalledWriter, TheBannerEndsTheFileAndNothingFollowsIt) {
             before.ends_with(stall == Stall::BeforeTheWrite ? " - a whole line\r\n" : "] -\r\n"))
             << label << ": " << content;
         EXPECT_NE(content.find(" - a whole line\r\n"), std::string::npos) << label;
+    }
+    fs::remove_all(directory);
+}
+
+// The system may take less of a line than it was given; the rest follows, once, until the
+// line is whole: a short line (one piece) and one longer than the thread's buffer (three),
+// with every call cut to a few bytes, and cut inside each piece.
+TEST(LogLogPartialWrites, TheRestOfALineIsWrittenOnceWhole) {
+    const fs::path directory =
+        fs::temp_directory_path() / ("quillet-partial-" + UniqueNameSuffix());
+    fs::create_directories(directory);
+    // Longer than the room behind the prefix in the thread's 4096-byte buffer, shorter than a
+    // message's room.
+    const std::string longText(4080, 'x');
+    for (const std::size_t most : {1, 2, 7, 40, 4100}) {
+        const fs::path path = directory / ("p-" + std::to_string(most) + ".log");
+        ASSERT_TRUE(LogLog::Open(path.c_str()));
+        tMostBytes = most;
+        LogLog::Write(Quillet::WARN, "a short line");
+        LogLog::Write(Quillet::WARN, "{$}|", longText);
+        tMostBytes = 0;
+        LogLog::Close();
+
+        const std::vector<std::string> lines =
+            quillet_test::SplitLines(quillet_test::ReadFile(path));
+        // The opening banner's lines, the two lines, the closing banner's.
+        ASSERT_EQ(lines.size(), 10u) << most;
+        EXPECT_EQ(lines[4].substr(0, 2), "W ") << most;
+        EXPECT_TRUE(lines[4].ends_with("] - a short line")) << most << ": " << lines[4];
+        EXPECT_TRUE(lines[5].ends_with("] - " + longText + "|")) << most;
+        EXPECT_EQ(lines[5].size(), lines[4].size() - 12 + 4081) << most;
     }
     fs::remove_all(directory);
 }

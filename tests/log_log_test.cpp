@@ -290,6 +290,34 @@ TEST_F(LogLogTest, TextViewsAreWrittenAsTheyLie) {
     EXPECT_EQ(lines[2].substr(34), "in the scratch");
 }
 
+// The edges of that rule: a text of one character in the scratch buffer, which the template's
+// first characters would overwrite, and a template that starts in the bytes below the buffer
+// (the thread's layout buffer lies there) and runs into it; each is written apart first.
+TEST_F(LogLogTest, ATextReachingIntoTheScratchBufferByOneCharacterIsWrittenWhole) {
+    char* const scratch = Quillet::ThreadContext::TLSInternal::Get();
+    char* const below = Quillet::ThreadContext::TLSLayout::Get();
+    const int size = Quillet::ThreadContext::TLSLayout::Size();
+    ASSERT_EQ(below + size, scratch) << "the layout buffer lies right below the scratch buffer";
+    ASSERT_TRUE(LogLog::Open(path.c_str()));
+    std::strcpy(scratch + 1, "X");
+    LogLog::Write(Quillet::INFO, "ab{$}", static_cast<const char*>(scratch + 1));
+    std::strcpy(scratch, "Y");
+    LogLog::Write(Quillet::INFO, "a{$}", static_cast<const char*>(scratch));
+    std::memcpy(below + size - 3, "ab ", 3);
+    std::strcpy(scratch, "{$} and more");
+    LogLog::Write(Quillet::INFO, static_cast<const char*>(below + size - 3), "value");
+    std::memcpy(below + size - 1, "<", 1);
+    std::strcpy(scratch, "{$}>");
+    LogLog::Write(Quillet::INFO, static_cast<const char*>(below + size - 1), 7);
+    LogLog::Close();
+
+    const std::vector<std::string> lines = LinesBetweenBanners();
+    const char* expected[] = {"abX", "aY", "ab value and more", "<7>"};
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].substr(34), expected[i]);
+}
+
 TEST_F(LogLogTest, WritingALineAllocatesNothing) {
     ASSERT_TRUE(LogLog::Open(path.c_str()));
     LogLog::Write(Quillet::INFO, "warm-up");

@@ -16,6 +16,7 @@
 
 #include "platform/os.h"
 #include "support/canary.h"
+#include "support/own_folder.h"
 
 namespace os = Quillet::os;
 
@@ -46,7 +47,7 @@ class ScopedEnv {
 };
 
 std::string TempPath(const char* name) {
-    return ::testing::TempDir() + name;
+    return quillet_test::OwnTempFolder() + name;
 }
 
 std::string ReadAll(const std::string& path) {

@@ -183,6 +183,64 @@ TEST(PatternCheck, SpecAndReason) {
 }
 
 // Where the tokens lie, the one left open included, and a list shorter than the pattern's.
+// Each date part and fraction says what it writes, in the layout and (the date parts) in a
+// file name alike.
+TEST(PatternCheck, AboutEveryDatePartAndFraction) {
+    const struct {
+        const char* token;
+        const char* about;
+        bool inFileNames;
+    } rows[] = {
+        {"yyyy", "the year, four digits", true},
+        {"MM", "the month, two digits", true},
+        {"M", "the month", true},
+        {"dd", "the day, two digits", true},
+        {"d", "the day", true},
+        {"HH", "the hour, two digits", true},
+        {"mm", "the minute, two digits", true},
+        {"ss", "the second, two digits", true},
+        {"fff", "the milliseconds, blank-filled to three", false},
+        {"ff", "the hundredths, blank-filled to two", false},
+        {"f", "the tenths", false},
+        {"FFF", "the milliseconds, three digits", false},
+        {"FF", "the hundredths, two digits", false},
+        {"F", "the tenths", false},
+    };
+    for (const auto& row : rows) {
+        const std::string pattern = std::string("{") + row.token + "}";
+        EXPECT_STREQ(row.about, Check(pattern.c_str(), enPatternKind::Layout)[0].about)
+            << row.token;
+        if (row.inFileNames) {
+            EXPECT_STREQ(row.about, Check(pattern.c_str(), enPatternKind::FileName)[0].about)
+                << row.token;
+        }
+    }
+}
+
+// Only a format spec has a position: every other token, a user token with any tail among
+// them, gives 0 and 0 wherever it stands.
+TEST(PatternCheck, SpecPositionOnlyForAFormatSpec) {
+    const struct {
+        enPatternKind kind;
+        const char* pattern;
+        int specStart;
+        int specLength;
+    } rows[] = {
+        {enPatternKind::User, "Hi {name:-8}", 0, 0},
+        {enPatternKind::User, "Hi {names}", 0, 0},
+        {enPatternKind::User, "Hi {name}", 0, 0},
+        {enPatternKind::Layout, "ab {level}", 0, 0},
+        {enPatternKind::Layout, "ab {levelx}", 0, 0},
+        {enPatternKind::Layout, "ab {level:-8}", 10, 2},
+        {enPatternKind::FileName, "x{yyyy}", 0, 0},
+    };
+    for (const auto& row : rows) {
+        const PatternTokenInfo info = Check(row.pattern, row.kind, "name")[0];
+        EXPECT_EQ(row.specStart, info.specStart) << row.pattern;
+        EXPECT_EQ(row.specLength, info.specLength) << row.pattern;
+    }
+}
+
 TEST(PatternCheck, PositionsAndCapacity) {
     const char* pattern = "a{level}b}{a{b}c}{{x";
     const std::vector<PatternTokenInfo> tokens = Check(pattern, enPatternKind::Layout);

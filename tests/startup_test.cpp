@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/os.h"
+#include "quillet/version.h"
 #include "startup/build_info.h"
 #include "startup/file_version_info.h"
 #include "startup/module.h"
@@ -154,6 +155,38 @@ TEST(FileVersionInfoTest, TextOfAValidRecordIsTheFileVersion) {
     EXPECT_EQ(info.block.fileVersionMS, 0u);
     EXPECT_EQ(std::string_view(info.ToString()), "");
 }
+
+#ifdef QUILLET_SHARED_LIBRARY_FILE
+// The block the shared library carries, field by field: the version twice, a library with no
+// subtype, no flags, no system and no date.
+TEST(FileVersionInfoTest, TheSharedLibrarysBlockHoldsEveryField) {
+    const FileVersionInfo info(QUILLET_SHARED_LIBRARY_FILE);
+    ASSERT_TRUE(info.valid);
+    const Quillet::Startup::FixedFileInfo& b = info.block;
+    const Quillet::ULong versionMS = QUILLET_VERSION_MAJOR << 16 | QUILLET_VERSION_MINOR;
+    const Quillet::ULong versionLS =
+        (QUILLET_VERSION_PATCH + 0) << 16 | (QUILLET_VERSION_TWEAK + 0);
+    const Quillet::ULong expected[13] = {Quillet::Startup::kFixedFileInfoSignature,
+                                         0x00010000,
+                                         versionMS,
+                                         versionLS,
+                                         versionMS,
+                                         versionLS,
+                                         0x3F,
+                                         0,
+                                         0,
+                                         2,
+                                         0,
+                                         0,
+                                         0};
+    const Quillet::ULong actual[13] = {
+        b.signature,        b.structVersion, b.fileVersionMS, b.fileVersionLS, b.productVersionMS,
+        b.productVersionLS, b.fileFlagsMask, b.fileFlags,     b.fileOS,        b.fileType,
+        b.fileSubtype,      b.fileDateMS,    b.fileDateLS};
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(expected[i], actual[i]) << "field " << i;
+}
+#endif
 
 TEST(FileVersionInfoTest, AFileWithoutABlockGivesAClearRecord) {
     const fs::path directory = MakeFreshDirectory();

@@ -42,6 +42,19 @@ TEST(VersionResourceWin32, DllCarriesTheProjectVersion) {
     EXPECT_EQ(info.block.fileType, static_cast<Quillet::ULong>(VFT_DLL));
 }
 
+// The fields beside the versions: a DLL for 32- and 64-bit Windows, without a subtype, flags or
+// a date.
+TEST(VersionResourceWin32, DllHasNoSubtypeFlagsOrDate) {
+    const FileVersionInfo info(LibraryBesideTheTests().c_str());
+    ASSERT_TRUE(info.valid);
+    EXPECT_EQ(info.block.fileSubtype, static_cast<Quillet::ULong>(VFT2_UNKNOWN));
+    EXPECT_EQ(info.block.fileOS, static_cast<Quillet::ULong>(VOS_NT_WINDOWS32));
+    EXPECT_EQ(info.block.fileFlagsMask, static_cast<Quillet::ULong>(VS_FFI_FILEFLAGSMASK));
+    EXPECT_EQ(info.block.fileFlags, 0u);
+    EXPECT_EQ(info.block.fileDateMS, 0u);
+    EXPECT_EQ(info.block.fileDateLS, 0u);
+}
+
 TEST(VersionResourceWin32, FileWithoutResourceGivesNoText) {
     // The test program itself carries no version resource.
     const FileVersionInfo info(Quillet::os::ExecutablePath().c_str());

@@ -16,9 +16,14 @@ namespace {
 
 constexpr int kScratchSize = 4096;
 
-// Plain arrays: no constructor runs, so a thread's first use neither allocates nor fails.
-thread_local char tlsLayout[kScratchSize];
-thread_local char tlsInternal[kScratchSize];
+// Plain arrays: no constructor runs, so a thread's first use neither allocates nor fails. One
+// block, the layout buffer first, so that the bytes below the scratch buffer are the layout
+// buffer's on every platform: the diagnostic log's overlap tests lay a text across the two.
+struct ScratchBuffers {
+    char layout[kScratchSize];
+    char internal[kScratchSize];
+};
+thread_local ScratchBuffers tlsScratch;
 
 using ThreadContextView::ThreadState;
 
@@ -70,14 +75,14 @@ const ThreadState* ReadableState() noexcept {
 }  // namespace
 
 char* ThreadContext::TLSLayout::Get() noexcept {
-    return tlsLayout;
+    return tlsScratch.layout;
 }
 int ThreadContext::TLSLayout::Size() noexcept {
     return kScratchSize;
 }
 
 char* ThreadContext::TLSInternal::Get() noexcept {
-    return tlsInternal;
+    return tlsScratch.internal;
 }
 int ThreadContext::TLSInternal::Size() noexcept {
     return kScratchSize;

@@ -142,6 +142,13 @@ static void TestTexts(void) {
     /* The test runs with TZ=UTC0. */
     ExpectText("date", out, quillet_to_ymdhms(1709611382, out, 64), "2024-03-05 04:03:02");
     ExpectText("date out of range", out, quillet_to_ymdhms(922337203686LL, out, 64), "");
+    /* A moment out of range answers with the empty text, within the room it has: none. */
+    memset(out, '#', 8);
+    Expect("date out of range, no room", quillet_to_ymdhms(INT64_MAX, NULL, 0) == 0 &&
+                                             quillet_to_ymdhms(INT64_MIN, NULL, 0) == 0 &&
+                                             quillet_to_ymdhms(INT64_MAX, out, 0) == 0 &&
+                                             quillet_to_ymdhms(INT64_MIN, out, -1) == 0 &&
+                                             out[0] == '#');
     quillet_error_code_to_text(2, out, (int)sizeof out);
     Expect("error text", strncmp(out, "<Error Code : 2 (0x2)> = ", 25) == 0);
     Expect("version", strlen(quillet_version()) > 0);
@@ -167,17 +174,115 @@ static void TestFileNames(void) {
     Expect("UTF-16 cut",
            quillet_pattern_to_file_name_utf16("x", &moment, utf16, 3) == 2 && utf16[2] == 0);
 
-    /* Where the platform reads the pattern as UTF-8, a two-byte character is never split. */
+    /* The pattern is read as UTF-8: a two-byte character is never split. */
     {
         char whole[1024];
         const int full = quillet_pattern_to_file_name("\xC3\xA9.log", &moment, whole, 1024);
-        if (full >= 6 && strcmp(whole + full - 6, "\xC3\xA9.log") == 0) {
-            char cut[1024];
-            const int n = quillet_pattern_to_file_name("\xC3\xA9.log", &moment, cut, full - 4);
-            Expect("a cut ends before a split character",
-                   n == full - 6 && strncmp(cut, whole, (size_t)n) == 0 && cut[n] == '\0');
+        char cut[1024];
+        const int n = quillet_pattern_to_file_name("\xC3\xA9.log", &moment, cut, full - 4);
+        Expect("the whole name ends in the character",
+               full >= 6 && strcmp(whole + full - 6, "\xC3\xA9.log") == 0);
+        Expect("a cut ends before a split character",
+               n == full - 6 && strncmp(cut, whole, (size_t)n) == 0 && cut[n] == '\0');
+    }
+}
+
+/* The units of a pattern's name behind the module's directory (what "x" comes out as, less
+ * the "x"), in both encodings. */
+typedef struct {
+    char utf8[1024];
+    uint16_t utf16[1024];
+    int length8, length16;
+} Expansion;
+
+static Expansion Expand(const char* pattern) {
+    const int64_t moment = 1709611382;
+    Expansion e;
+    e.length8 = quillet_pattern_to_file_name(pattern, &moment, e.utf8, 1024);
+    e.length16 = quillet_pattern_to_file_name_utf16(pattern, &moment, e.utf16, 1024);
+    return e;
+}
+
+static int SameUnits16(const uint16_t* got, const uint16_t* expected, int count) {
+    int i;
+    for (i = 0; i < count; ++i) {
+        if (got[i] != expected[i]) return 0;
+    }
+    return 1;
+}
+
+/* What the tail of an expansion must be: `bytes` of UTF-8 and `units` of UTF-16 before
+ * ".log". */
+static void ExpectTail(const char* what, const Expansion* e, const Expansion* base,
+                       const char* bytes, const uint16_t* units, int unitCount) {
+    const int byteCount = (int)strlen(bytes);
+    int ok8 = e->length8 == base->length8 - 1 + byteCount + 4 &&
+              memcmp(e->utf8, base->utf8, (size_t)(base->length8 - 1)) == 0 &&
+              memcmp(e->utf8 + base->length8 - 1, bytes, (size_t)byteCount) == 0 &&
+              strcmp(e->utf8 + e->length8 - 4, ".log") == 0;
+    int ok16 = e->length16 == base->length16 - 1 + unitCount + 4 &&
+               SameUnits16(e->utf16, base->utf16, base->length16 - 1) &&
+               SameUnits16(e->utf16 + base->length16 - 1, units, unitCount) &&
+               e->utf16[e->length16 - 4] == '.' && e->utf16[e->length16] == 0;
+    if (!ok8) printf("FAIL UTF-8 of %s\n", what);
+    if (!ok16) printf("FAIL UTF-16 of %s\n", what);
+    failures += !ok8 + !ok16;
+}
+
+/* Each length of UTF-8 sequence at its edges, and the characters beyond U+FFFF, which take a
+ * surrogate pair in UTF-16, through both outputs. */
+static void TestEncodings(void) {
+    static const struct {
+        const char* what;
+        const char* utf8;
+        uint16_t utf16[2];
+        int units;
+    } cases[] = {
+        {"U+007F", "\x7F", {0x007F}, 1},
+        {"U+0080", "\xC2\x80", {0x0080}, 1},
+        {"U+00E9", "\xC3\xA9", {0x00E9}, 1},
+        {"U+07FF", "\xDF\xBF", {0x07FF}, 1},
+        {"U+0800", "\xE0\xA0\x80", {0x0800}, 1},
+        {"U+20AC", "\xE2\x82\xAC", {0x20AC}, 1},
+        {"U+FFFF", "\xEF\xBF\xBF", {0xFFFF}, 1},
+        {"U+10000", "\xF0\x90\x80\x80", {0xD800, 0xDC00}, 2},
+        {"U+1F600", "\xF0\x9F\x98\x80", {0xD83D, 0xDE00}, 2},
+        {"U+10FFFF", "\xF4\x8F\xBF\xBF", {0xDBFF, 0xDFFF}, 2},
+    };
+    const Expansion base = Expand("x");
+    size_t i;
+    Expect("the plain name", base.length8 > 1 && base.utf8[base.length8 - 1] == 'x');
+    for (i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        char pattern[16];
+        Expansion e;
+        sprintf(pattern, "%s.log", cases[i].utf8);
+        e = Expand(pattern);
+        ExpectTail(cases[i].what, &e, &base, cases[i].utf8, cases[i].utf16, cases[i].units);
+    }
+#ifdef _WIN32
+    /* With 16-bit wchar_t a directory cut at its limit (259 units behind the drive) can end in
+     * the first half of a pair; the lone half comes out as U+FFFD in both encodings. */
+    {
+        const int directory = base.length16 - 1 - 2;
+        const int pad = 258 - directory; /* puts the high half last */
+        char pattern[300], bytes[300];
+        uint16_t units[300];
+        int k;
+        Expect("room for the cut directory", base.utf16[1] == ':' && pad > 0 && pad < 240);
+        for (k = 0; k < pad; ++k) {
+            pattern[k] = bytes[k] = 'a';
+            units[k] = 'a';
+        }
+        strcpy(pattern + pad, "\xF0\x90\x80\x80\\x.log");
+        strcpy(bytes + pad, "\xEF\xBF\xBDx");
+        units[pad] = 0xFFFD;
+        units[pad + 1] = 'x';
+        {
+            const Expansion e = Expand(pattern);
+            ExpectTail("a lone high surrogate", &e, &base, bytes, units, pad + 2);
         }
     }
+#endif
 }
 
 static void TestContexts(void) {
@@ -211,6 +316,7 @@ int main(void) {
     TestNullInputs();
     TestTexts();
     TestFileNames();
+    TestEncodings();
     TestContexts();
     if (failures == 0) puts("all C interface checks passed");
     return failures == 0 ? 0 : 1;

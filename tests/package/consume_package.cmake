@@ -5,6 +5,8 @@
 # Unpacks the package into a fresh folder, runs its tool from there, then builds and tests the
 # CMake consumer against that folder alone.
 include(${CMAKE_CURRENT_LIST_DIR}/unpack.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../folder_locks.cmake)
+quillet_hold_folders(${PACKAGES} ${WORK})
 quillet_only_match("${PACKAGES}/${PATTERN}" package)
 quillet_unpack(${package} ${WORK}/unpacked prefix)
 
