@@ -23,6 +23,8 @@ public:
         _DateTime_Detail() noexcept : std::tm{} {}
     };
 
+    // The class has no data; both assignments only return the object. They are exported, as
+    // the library's interface has always had them, so that hosts which import them still load.
     DateTime& operator=(const DateTime& other);
     DateTime& operator=(DateTime&& other) noexcept;
 
