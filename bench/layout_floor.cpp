@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <ctime>
+#include <string_view>
+
+#include "levels_time/level_names.h"
 
 namespace quillet_bench {
 
@@ -17,17 +20,15 @@ char* Pair(char* p, int value) {
     return p + 2;
 }
 
-// The named levels are the multiples of 10000 from VERBOSE to EMERGENCY.
-constexpr const char* kNames[] = {"VERBOSE", "TRACE", "DETAIL",   "DEBUG",  "INFO",
-                                  "NOTICE",  "WARN",  "ERROR",    "SEVERE", "CRITICAL",
-                                  "ALERT",   "FATAL", "EMERGENCY"};
-
 }  // namespace
 
 int FloorLayout::Format(const Quillet::LoggingEvent& event, char* out, int outSize) {
-    const unsigned step = static_cast<unsigned>(event.level) / 10000u - 1u;
-    const char* name = step < 13u ? kNames[step] : "";
-    const std::size_t nameLength = std::strlen(name);
+    // The library's own table of names, so that the floor names every level that it names.
+    const int index = Quillet::Levels::IndexOf(event.level);
+    const std::string_view level =
+        index < 0 ? std::string_view("") : Quillet::Levels::kLevelNames[index].name;
+    const char* name = level.data();
+    const std::size_t nameLength = level.size();
     const char* logger = event.loggerName.GetString();
     const std::size_t loggerLength = static_cast<std::size_t>(event.loggerName.GetLength());
     if (outSize < static_cast<int>(40 + nameLength + loggerLength)) return 0;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "levels_time/level_names.h"
 #include "quillet/file_name.h"
 #include "quillet/levels.h"
 #include "quillet/log_log.h"
@@ -33,16 +34,8 @@ using Quillet::ThreadContext;
 constexpr int kThreads = 8;
 constexpr Quillet::Int64 kMoment = 1709611382;
 
-struct LevelName {
-    int level;
-    const char* name;
-};
-constexpr LevelName kNames[] = {
-    {10000, "VERBOSE"},    {20000, "TRACE"},     {30000, "DETAIL"}, {40000, "DEBUG"},
-    {50000, "INFO"},       {60000, "NOTICE"},    {70000, "WARN"},   {80000, "ERROR"},
-    {90000, "SEVERE"},     {100000, "CRITICAL"}, {110000, "ALERT"}, {120000, "FATAL"},
-    {130000, "EMERGENCY"}, {320000, "OFF"},
-};
+using Quillet::Levels::kLevelNames;
+using Quillet::Levels::LevelName;
 
 std::string Layout(const char* pattern, const LoggingEvent& event) {
     char out[512];
@@ -96,7 +89,7 @@ TEST(Concurrency, LevelNamesBuiltOnceUnderConcurrentFirstUse) {
     std::atomic<int> wrong{0};
     RunTogether([&wrong](int index) {
         for (int round = 0; round < 200; ++round) {
-            const LevelName& entry = kNames[(index + round) % std::size(kNames)];
+            const LevelName& entry = kLevelNames[(index + round) % std::size(kLevelNames)];
             if (std::string_view(Quillet::Utility::LogLevelToName(entry.level)) != entry.name)
                 ++wrong;
         }
@@ -137,10 +130,10 @@ TEST(Concurrency, LayoutsAndFileNamesSeeOnlyTheirOwnThreadsContext) {
         std::snprintf(thread, sizeof thread, "%04X", static_cast<unsigned>(event.threadId));
 
         for (int round = 0; round < 1000; ++round) {
-            const LevelName& level = kNames[round % std::size(kNames)];
+            const LevelName& level = kLevelNames[round % std::size(kLevelNames)];
             event.level = level.level;
             event.seriesNo = static_cast<Quillet::ULong>(round);
-            std::string name = level.name;
+            std::string name(level.name);
             name.resize(std::max<std::size_t>(name.size(), 8), ' ');
             const std::string expected = stamp + ".007 [" + thread + "] " + name + " app.db " +
                                          user + " " + request + " same-for-all #" +

@@ -24,34 +24,32 @@ using Quillet::Utility::LogLevelToChar;
 using Quillet::Utility::LogLevelToName;
 using Quillet::Utility::ToLogLevel;
 
-struct Level {
-    int value;
-    const char* name;
-    char letter;
+using Quillet::Levels::kLevelNames;
+using Quillet::Levels::LevelName;
+
+// The levels as they were first published. Each stays a row of the table, under its name and
+// with its letter, whatever levels join it.
+const LevelName kPublishedScale[] = {
+    {Quillet::VERBOSE, "VERBOSE", ' '},     {Quillet::TRACE, "TRACE", ' '},
+    {Quillet::DETAIL, "DETAIL", ' '},       {Quillet::DEBUG, "DEBUG", ' '},
+    {Quillet::INFO, "INFO", ' '},           {Quillet::NOTICE, "NOTICE", ' '},
+    {Quillet::WARN, "WARN", 'W'},           {Quillet::ERROR, "ERROR", 'E'},
+    {Quillet::SEVERE, "SEVERE", 'S'},       {Quillet::CRITICAL, "CRITICAL", 'C'},
+    {Quillet::ALERT, "ALERT", 'A'},         {Quillet::FATAL, "FATAL", 'F'},
+    {Quillet::EMERGENCY, "EMERGENCY", 'Y'}, {Quillet::OFF, "OFF", ' '},
 };
 
-const Level kScale[] = {
-    {Quillet::ALL, "100", ' '},
-    {Quillet::VERBOSE, "VERBOSE", ' '},
-    {Quillet::TRACE, "TRACE", ' '},
-    {Quillet::DETAIL, "DETAIL", ' '},
-    {Quillet::DEBUG, "DEBUG", ' '},
-    {Quillet::INFO, "INFO", ' '},
-    {Quillet::NOTICE, "NOTICE", ' '},
-    {Quillet::WARN, "WARN", 'W'},
-    {Quillet::ERROR, "ERROR", 'E'},
-    {Quillet::SEVERE, "SEVERE", 'S'},
-    {Quillet::CRITICAL, "CRITICAL", 'C'},
-    {Quillet::ALERT, "ALERT", 'A'},
-    {Quillet::FATAL, "FATAL", 'F'},
-    {Quillet::EMERGENCY, "EMERGENCY", 'Y'},
-    {Quillet::OFF, "OFF", ' '},
-    {70001, "70001", ' '},
-    {0, "0", ' '},
-    {-5, "-5", ' '},
-    {2147483647, "2147483647", ' '},
-    {-2147483647 - 1, "-2147483648", ' '},
-};
+// Values without a name: ALL (100) among them, the ends of int, and the neighbours of every
+// row that are no row themselves.
+std::vector<int> UnnamedValues() {
+    std::vector<int> values = {Quillet::ALL, 0, -5, 5000, -10000, 2147483647, -2147483647 - 1};
+    for (const LevelName& row : kLevelNames) {
+        for (int neighbour : {row.level - 1, row.level + 1, row.level + 5000, -row.level}) {
+            if (Quillet::Levels::IndexOf(neighbour) < 0) values.push_back(neighbour);
+        }
+    }
+    return values;
+}
 
 std::string Name(int level) {
     return std::string(std::string_view(LogLevelToName(level)));
@@ -74,8 +72,8 @@ TEST(Levels, ConcurrentFirstCallsAllGetTheNames) {
             while (ready.load() < kThreads)
                 std::this_thread::yield();
             for (int round = 0; round < 200; ++round) {
-                for (const Level& level : kScale) {
-                    if (Name(level.value) != level.name) ++wrong[t];
+                for (const LevelName& row : kLevelNames) {
+                    if (Name(row.level) != row.name) ++wrong[t];
                 }
             }
         });
@@ -86,18 +84,31 @@ TEST(Levels, ConcurrentFirstCallsAllGetTheNames) {
         EXPECT_EQ(0, wrong[t]) << t;
 }
 
-TEST(Levels, NamesAndLettersOfTheScale) {
-    for (const Level& level : kScale) {
-        EXPECT_EQ(level.name, Name(level.value)) << level.value;
-        EXPECT_EQ(level.letter, LogLevelToChar(level.value)) << level.value;
+TEST(Levels, EveryRowGivesItsNameAndLetterAndReadsBack) {
+    for (const LevelName& row : kLevelNames) {
+        EXPECT_EQ(row.name, Name(row.level)) << row.level;
+        EXPECT_EQ(row.letter, LogLevelToChar(row.level)) << row.level;
+        EXPECT_EQ(row.level, ToLogLevel(LogLevelToName(row.level))) << row.level;
     }
 }
 
-TEST(Levels, NamesReadBackAsTheirLevels) {
-    for (const Level& level : kScale) {
-        if (level.value <= 0) continue;
-        EXPECT_EQ(level.value, ToLogLevel(LogLevelToName(level.value))) << level.value;
+TEST(Levels, ThePublishedLevelsKeepTheirRows) {
+    for (const LevelName& published : kPublishedScale) {
+        const int index = Quillet::Levels::IndexOf(published.level);
+        ASSERT_GE(index, 0) << published.level;
+        EXPECT_EQ(published.name, kLevelNames[index].name) << published.level;
+        EXPECT_EQ(published.letter, kLevelNames[index].letter) << published.level;
     }
+}
+
+// The match is exact: a value without a name is its decimal text and has no letter.
+TEST(Levels, ValuesWithoutANameGiveTheirDecimalTextAndABlank) {
+    for (const int value : UnnamedValues()) {
+        EXPECT_EQ(std::to_string(value), Name(value));
+        EXPECT_EQ(' ', LogLevelToChar(value)) << value;
+        EXPECT_EQ(-1, Quillet::Levels::IndexOf(value)) << value;
+    }
+    EXPECT_EQ(100, ToLogLevel(LogLevelToName(Quillet::ALL)));
 }
 
 struct Reading {
@@ -135,12 +146,12 @@ TEST(Levels, ToLogLevelLeavesTheCallersStringAlone) {
     EXPECT_EQ(" warn ", std::string_view(text));
 }
 
-// The layout tokens take names from a table of their own, found by arithmetic: it must give
+// The layout tokens take names from the table as it stands, found by a search: it must give
 // the very names of the constants, and nothing for every level without one.
 TEST(Levels, LayoutNamesAgreeWithTheNameConstants) {
-    std::vector<int> values = {140000, 150000, 310000, 330000, -10000, 5000, 10001, 129999};
-    for (const Level& level : kScale)
-        values.push_back(level.value);
+    std::vector<int> values = UnnamedValues();
+    for (const LevelName& row : kLevelNames)
+        values.push_back(row.level);
     for (int value : values) {
         const Quillet::Levels::LevelText text = Quillet::Levels::NameTextOf(value);
         const DString* name = Quillet::Levels::NameOf(value);

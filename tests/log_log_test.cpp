@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "levels_time/level_names.h"
 #include "platform/os.h"
 #include "startup/log_line_prefix.h"
 #include "support/allocation_counter.h"
@@ -215,30 +216,18 @@ TEST_F(LogLogTest, EveryLineIsPrefixTextAndCrLf) {
     EXPECT_EQ(lines[3], "");
 }
 
+// Every named level's letter, and a blank for values without a name.
 TEST_F(LogLogTest, LevelLettersLeadTheLine) {
-    const std::pair<int, char> cases[] = {
-        {Quillet::WARN, 'W'},
-        {Quillet::ERROR, 'E'},
-        {Quillet::SEVERE, 'S'},
-        {Quillet::CRITICAL, 'C'},
-        {Quillet::ALERT, 'A'},
-        {Quillet::FATAL, 'F'},
-        {Quillet::EMERGENCY, 'Y'},
-        {Quillet::INFO, ' '},
-        {Quillet::DEBUG, ' '},
-        {Quillet::OFF, ' '},
-        {0, ' '},
-        {-1, ' '},
-        {-80000, ' '},
-        {79999, ' '},
-    };
+    std::vector<std::pair<int, char>> cases = {{0, ' '}, {-1, ' '}, {-80000, ' '}, {79999, ' '}};
+    for (const Quillet::Levels::LevelName& row : Quillet::Levels::kLevelNames)
+        cases.emplace_back(row.level, row.letter);
     ASSERT_TRUE(LogLog::Open(path.c_str()));
     for (const auto& [level, letter] : cases)
         LogLog::Write(level, "level {$}", level);
     LogLog::Close();
 
     const std::vector<std::string> lines = LinesBetweenBanners();
-    ASSERT_EQ(lines.size(), std::size(cases));
+    ASSERT_EQ(lines.size(), cases.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].substr(0, 2), (std::string{cases[i].second, ' '})) << lines[i];
         EXPECT_EQ(lines[i].substr(34), "level " + std::to_string(cases[i].first));

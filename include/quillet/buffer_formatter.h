@@ -258,7 +258,8 @@ struct QUILLET_API BufferFormatter {
     int FormatList(const char* formatTemplate, const detail::FormatArg* args, int count);
 
     // Writes as FormatList does, and stores where the text of each of the template's first
-    // `spanCount` groups lies: one pass shows which placeholders wrote nothing. Groups that the
+    // `spanCount` groups lies: one pass shows which placeholders wrote nothing (`quillet
+    // format` names them so, through this export). Groups that the
     // walk does not reach (a capacity of 0 or less, a null template) leave their spans alone.
     int FormatListWithSpans(const char* formatTemplate, const detail::FormatArg* args, int count,
                             detail::GroupSpan* spans, int spanCount);

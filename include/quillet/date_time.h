@@ -37,6 +37,8 @@ class QUILLET_API DateTime {
     // The same record under a name that is not reserved, for the caller's own declarations.
     using LocalTime = _DateTime_Detail;
 
+    // The class has no data; both assignments only return the object. They are exported, as
+    // the library's interface has always had them, so that hosts which import them still load.
     DateTime& operator=(const DateTime& other);
     DateTime& operator=(DateTime&& other) noexcept;
 

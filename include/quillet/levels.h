@@ -80,7 +80,7 @@ inline constexpr enLogLevel Off = OFF;
 namespace Utility {
 // The level's name, or its decimal text when it has none (100, ALL, gives "100").
 QUILLET_API const Brontal::Utility::String::DString LogLevelToName(int level);
-// W E S C A F Y for WARN to EMERGENCY, a blank for every other value.
+// The level's letter (docs/tokens.md#levels lists them), a blank for a level without one.
 QUILLET_API char LogLevelToChar(int level);
 // A level name (trimmed, any case; WARNING for WARN), else a positive number, else 0.
 QUILLET_API enLogLevel ToLogLevel(Brontal::Utility::String::DString text);

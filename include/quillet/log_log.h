@@ -14,6 +14,8 @@ namespace Quillet {
 // level letter, the local time to the millisecond and the thread id, and ended by CR LF.
 class QUILLET_API LogLog {
   public:
+    // The class has no data; both assignments only return the object. They are exported, as
+    // the library's interface has always had them, so that hosts which import them still load.
     LogLog& operator=(const LogLog& other);
     LogLog& operator=(LogLog&& other) noexcept;
 

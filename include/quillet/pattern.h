@@ -35,6 +35,8 @@ int CallHandler(const char* token, int tokenLength, char* out, int outRemaining,
 
 class QUILLET_API PatternToString {
   public:
+    // The class has no data; both assignments only return the object. They are exported, as
+    // the library's interface has always had them, so that hosts which import them still load.
     PatternToString& operator=(const PatternToString& other);
     PatternToString& operator=(PatternToString&& other) noexcept;
 
@@ -87,11 +89,11 @@ QUILLET_API Brontal::Utility::String::DString UserPatternConvert(const char* pat
                                                                  const char* key,
                                                                  const char* value);
 
-// ProcessID, GlobalMap:key, MDC:key, NDC (with an optional width) and tab.
+// The standard tokens: docs/tokens.md#standard-tokens lists them and what each writes.
 QUILLET_API int OnToken_Standard(const char* token, int tokenLength, char* out, int outRemaining);
 
-// The standard tokens, then thread, level:1, level, logger, seriesNo, the date parts of the
-// event's time, and the fractions fff ff f FFF FF.
+// The standard tokens, then the event's own, the date parts of its time and the fractions of
+// its second: docs/tokens.md#layout-tokens lists them and what each writes.
 QUILLET_API QUILLET_HOT_CALL int OnToken_Layout(const char* token, int tokenLength, char* out,
                                                 int outRemaining, const LoggingEvent& event);
 

@@ -8,14 +8,14 @@ namespace Quillet {
 // (PatternToFileName) or a user pattern (UserPatternConvert with a key).
 enum class enPatternKind { Layout, FileName, User };
 
-// Which part of the vocabulary a token belongs to.
+// Which part of the vocabulary a token belongs to; docs/tokens.md lists each family's tokens.
 enum class enTokenFamily {
     Unknown,   // no handler of the kind knows it
-    Standard,  // ProcessID, GlobalMap, MDC, NDC, tab
-    Event,     // thread, level, level:1, logger, seriesNo
-    DatePart,  // yyyy MM M dd d HH mm ss
-    Fraction,  // fff ff f FFF FF F
-    FileName,  // ProcessName, Temp, AppPath, HomePath
+    Standard,  // the standard tokens, which every kind knows
+    Event,     // a layout's tokens over the event's own fields
+    DatePart,  // a part of the date or time
+    Fraction,  // a fraction of the event's second
+    FileName,  // a file name's own tokens
     UserKey,   // begins with the user pattern's key
 };
 

@@ -23,6 +23,9 @@ constexpr std::uint64_t KeyHash(std::string_view key) noexcept {
 }
 
 struct QUILLET_API ThreadContext {
+    // The two scratch buffers are the thread-context service's, which the framework's modules
+    // share with this library: a host may hold text in them between calls (LogLog::Write
+    // formats a template or argument that lies in TLSInternal elsewhere).
     // The calling thread's scratch buffer for diagnostic line prefixes; never null.
     struct QUILLET_API TLSLayout {
         static char* Get() noexcept;

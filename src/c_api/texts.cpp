@@ -1,7 +1,9 @@
 // Levels, user patterns, dates, error codes and the diagnostic log.
 #include <cstdint>
+#include <iterator>
 
 #include "c_api/boundary.h"
+#include "levels_time/level_names.h"
 #include "quillet/date_time.h"
 #include "quillet/levels.h"
 #include "quillet/log_log.h"
@@ -48,6 +50,21 @@ constexpr bool EveryLevelPairAgrees() noexcept {
     return true;
 }
 static_assert(EveryLevelPairAgrees(), "each QUILLET_LEVEL_ constant must equal its C++ level");
+
+// ALL has no row of its own in the table of names.
+static_assert(std::size(kLevelPairs) == Quillet::Levels::kNamedLevelCount + 1,
+              "every row of kLevelNames needs its QUILLET_LEVEL_ constant in kLevelPairs");
+
+constexpr bool EveryNamedLevelHasAPair() noexcept {
+    for (const Quillet::Levels::LevelName& row : Quillet::Levels::kLevelNames) {
+        bool paired = false;
+        for (const auto& pair : kLevelPairs)
+            paired = paired || pair[1] == row.level;
+        if (!paired) return false;
+    }
+    return true;
+}
+static_assert(EveryNamedLevelHasAPair(), "every row of kLevelNames needs its pair in kLevelPairs");
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 #include "quillet/levels.h"
@@ -34,16 +36,33 @@ struct LevelAlias {
 };
 inline constexpr LevelAlias kLevelAliases[] = {{"ALL", ALL}, {"WARNING", WARN}};
 
-// The row of a named level in kLevelNames, -1 for a level without a name. The levels below
-// OFF are the multiples of 10000 in the order of the table, so no search is needed; the
-// static_assert below holds the arithmetic to the table.
-constexpr int IndexOf(int level) noexcept {
-    constexpr unsigned kStepsBelowOff = static_cast<unsigned>(kNamedLevelCount - 1);
-    const unsigned step = static_cast<unsigned>(level) / 10000u;
-    if (step - 1u < kStepsBelowOff && static_cast<unsigned>(level) % 10000u == 0u) {
-        return static_cast<int>(step - 1u);
+namespace detail {
+constexpr bool AscendingByLevel() noexcept {
+    for (int i = 1; i < kNamedLevelCount; ++i) {
+        if (kLevelNames[i - 1].level >= kLevelNames[i].level) return false;
     }
-    return level == OFF ? kNamedLevelCount - 1 : -1;
+    return true;
+}
+static_assert(AscendingByLevel(), "kLevelNames must be in ascending order of level");
+
+// The values of kLevelNames side by side, as the search reads them.
+struct LevelValues {
+    int values[kNamedLevelCount];
+    constexpr LevelValues() : values{} {
+        for (int i = 0; i < kNamedLevelCount; ++i)
+            values[i] = kLevelNames[i].level;
+    }
+};
+inline constexpr LevelValues kLevelValues{};
+}  // namespace detail
+
+// The row of a named level in kLevelNames, -1 for every other value: a binary search of the
+// table, which therefore takes a level of any value.
+constexpr int IndexOf(int level) noexcept {
+    const int* const first = std::begin(detail::kLevelValues.values);
+    const int* const last = std::end(detail::kLevelValues.values);
+    const int* const found = std::lower_bound(first, last, level);
+    return found != last && *found == level ? static_cast<int>(found - first) : -1;
 }
 
 namespace detail {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <quillet/utility.h>
 
@@ -47,6 +48,20 @@ bool CheckStartUpHooksRan(const char* program) {
     return false;
 }
 
+// The data-less classes' assignments are exported and only return the object: this program
+// takes them from the library, so that a build which drops them fails to link here.
+bool CheckAssignmentsComeFromTheLibrary() {
+    Quillet::PatternToString pattern, otherPattern;
+    Quillet::LogLog log, otherLog;
+    Quillet::DateTime time, otherTime;
+    const bool same = &(pattern = otherPattern) == &pattern &&
+                      &(pattern = std::move(otherPattern)) == &pattern &&
+                      &(log = otherLog) == &log && &(log = std::move(otherLog)) == &log &&
+                      &(time = otherTime) == &time && &(time = std::move(otherTime)) == &time;
+    std::printf("%s exported assignments return the object\n", same ? "ok  " : "FAIL");
+    return same;
+}
+
 }  // namespace
 
 int main(int, char** argv) {
@@ -61,6 +76,7 @@ int main(int, char** argv) {
                     "WARN [1A2C] app.db #00042 .007");
     ok = Check("{level:1}|{logger:-8}|{fff}", event, "W|app.db  |  7") && ok;
     ok = CheckStartUpHooksRan(argv[0]) && ok;
+    ok = CheckAssignmentsComeFromTheLibrary() && ok;
 
 #ifdef QUILLET_EXPECTED_VERSION
     if (std::strcmp(QUILLET_VERSION_STRING, QUILLET_EXPECTED_VERSION) != 0) {
