@@ -106,11 +106,6 @@ QUILLET_FORCE_INLINE void PutStep(BoundedOut& out, const Step& step, const Expan
                 return step.event(step.tail, step.tailLength, at, room, event);
             });
             return;
-        case Op::Handler:
-            PutByHandler(out, [&](char* at, int room) {
-                return Utility::OnToken_Layout(step.token, step.tokenLength, at, room, event);
-            });
-            return;
         case Op::Nothing:
         case Op::Block:
             return;

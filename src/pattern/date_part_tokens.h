@@ -78,7 +78,7 @@ QUILLET_AS_DECLARED int WriteDatePartOf(const char* token, int length, char* out
 
 struct DatePartFamily {
     static constexpr const auto& kRows = kDatePartTokens;
-    static constexpr bool kMatchIsFinal = false;
+    static constexpr bool kEmptyIsWritten = false;
     template <std::size_t I>
     static int Write(const TokenCall& call, const char*, int) {
         return WriteDatePartOf<kRows[I].part, kRows[I].width>(

@@ -9,8 +9,8 @@
 #include "quillet/types.h"
 
 // The file-name tokens, which the file-name handler reads from this table after the standard
-// tokens. Each matches only its exact name, and a match ends the search: a value the system
-// cannot give writes nothing, and the token vanishes instead of coming back.
+// tokens. Each matches only its exact name: a value the system cannot give writes nothing, and
+// the token vanishes instead of coming back.
 namespace Quillet::Tokens {
 
 using FileNameWriter = int (*)(BufferFormatter& formatter);
@@ -36,7 +36,8 @@ inline constexpr FileNameToken kFileNameTokens[] = {
 
 struct FileNameFamily {
     static constexpr const auto& kRows = kFileNameTokens;
-    static constexpr bool kMatchIsFinal = true;
+    // A value the system cannot give is written empty: the token vanishes.
+    static constexpr bool kEmptyIsWritten = true;
     template <std::size_t I>
     static int Write(const TokenCall& call, const char*, int) {
         BufferFormatter formatter{call.out, call.out, call.outRemaining};
@@ -53,7 +54,7 @@ void MakeOneName(char* text, int length) noexcept;
 // are the host's own configuration and stay as they are.
 struct FileNameStandardFamily {
     static constexpr const auto& kRows = StandardFamily::kRows;
-    static constexpr bool kMatchIsFinal = StandardFamily::kMatchIsFinal;
+    static constexpr bool kEmptyIsWritten = StandardFamily::kEmptyIsWritten;
     template <std::size_t I>
     static int Write(const TokenCall& call, const char* tail, int tailLength) {
         const int written = StandardFamily::Write<I>(call, tail, tailLength);

@@ -74,21 +74,16 @@ void ResolveRow(Step& step, const FractionToken& row) {
     step.divisor = row.divisor;
 }
 
-// The row that the layout handler writes the token with; a token that a later family could
-// take over when the row writes nothing goes to the layout handler whole.
+// The row that the layout handler writes the token with.
 void Resolve(Step& step) {
     step.op = Op::Nothing;
     const std::string_view token(step.token, static_cast<std::size_t>(step.tokenLength));
-    UseMatchingRow(LayoutFamilies{}, token, [&step](auto family, int index, bool laterMatches) {
+    UseMatchingRow(LayoutFamilies{}, token, [&step](auto family, int index) {
         const auto& row = decltype(family)::kRows[index];
         const int nameLength = static_cast<int>(row.name.size());
         step.tail = step.token + nameLength;
         step.tailLength = step.tokenLength - nameLength;
-        if (laterMatches) {
-            step.op = Op::Handler;
-        } else {
-            ResolveRow(step, row);
-        }
+        ResolveRow(step, row);
     });
 }
 

@@ -26,7 +26,6 @@ enum class Op : unsigned char {
     ThreadValue,  // the MDC row with a key, whose hash is made once
     Standard,     // any other standard row: its writer, with the tail behind its name
     Event,        // any other event row: its writer, with the tail behind its name
-    Handler,      // a token that a later family could take over: the layout handler
     Block,        // a block of the steps that follow it
 };
 

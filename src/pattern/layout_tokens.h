@@ -113,7 +113,7 @@ QUILLET_AS_DECLARED int WriteFractionOf(const char*, int, char* out, int outRema
 
 struct EventFamily {
     static constexpr const auto& kRows = kEventTokens;
-    static constexpr bool kMatchIsFinal = false;
+    static constexpr bool kEmptyIsWritten = false;
     template <std::size_t I>
     static int Write(const TokenCall& call, const char* tail, int tailLength) {
         return kRows[I].write(tail, tailLength, call.out, call.outRemaining, *call.event);
@@ -122,7 +122,7 @@ struct EventFamily {
 
 struct FractionFamily {
     static constexpr const auto& kRows = kFractionTokens;
-    static constexpr bool kMatchIsFinal = false;
+    static constexpr bool kEmptyIsWritten = false;
     template <std::size_t I>
     static int Write(const TokenCall& call, const char*, int) {
         constexpr FractionToken row = kRows[I];

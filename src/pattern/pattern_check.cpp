@@ -205,12 +205,10 @@ PatternTokenInfo Describe(const RowMeaning& row, std::string_view token) noexcep
     return info;
 }
 
-// The row that the handlers of `families` write the token with. A row that writes nothing
-// hands the token on only to a later family's row that matches it too; none does today, so
-// the first row found is what the token is.
+// The row that the handlers of `families` write the token with.
 template <class Families>
 bool DescribeRow(Families families, std::string_view token, PatternTokenInfo& info) {
-    return UseMatchingRow(families, token, [&](auto family, int row, bool) {
+    return UseMatchingRow(families, token, [&](auto family, int row) {
         const std::string_view name = decltype(family)::kRows[row].name;
         info = Describe(MeaningOf(family, row, token.substr(name.size())), token);
     });
@@ -223,8 +221,8 @@ PatternTokenInfo ClassifyLayoutToken(std::string_view token) noexcept {
                    WhyUnknownInALayout(token));
 }
 
-// A standard token that writes nothing goes on to the file-name and date tokens, and without
-// a match there comes back with its braces.
+// A standard or date token that writes nothing comes back with its braces, as a token that no
+// row matches does.
 PatternTokenInfo ClassifyFileNameToken(std::string_view token) noexcept {
     PatternTokenInfo info{};
     if (!DescribeRow(FileNameFamilies{}, token, info)) {

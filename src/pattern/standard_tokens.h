@@ -72,7 +72,7 @@ inline constexpr StandardToken kStandardTokens[] = {
 
 struct StandardFamily {
     static constexpr const auto& kRows = kStandardTokens;
-    static constexpr bool kMatchIsFinal = false;
+    static constexpr bool kEmptyIsWritten = false;
     template <std::size_t I>
     static int Write(const TokenCall& call, const char* tail, int tailLength) {
         return kRows[I].write(tail, tailLength, call.out, call.outRemaining);
