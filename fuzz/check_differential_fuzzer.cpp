@@ -18,6 +18,7 @@
 #include "pattern/file_name_tokens.h"
 #include "pattern/layout_tokens.h"
 #include "pattern/standard_tokens.h"
+#include "pattern/token_handlers.h"
 #include "quillet/levels.h"
 #include "quillet/pattern.h"
 #include "quillet/pattern_check.h"

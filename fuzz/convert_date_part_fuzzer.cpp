@@ -5,6 +5,7 @@
 
 #include "handler_support.h"
 #include "pattern/date_part_tokens.h"
+#include "pattern/token_handlers.h"
 
 using namespace quillet_fuzz;
 

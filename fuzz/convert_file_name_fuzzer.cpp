@@ -6,6 +6,7 @@
 
 #include "handler_support.h"
 #include "pattern/file_name_tokens.h"
+#include "pattern/token_handlers.h"
 #include "startup/module.h"
 
 using namespace quillet_fuzz;

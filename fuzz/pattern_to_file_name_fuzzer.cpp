@@ -9,6 +9,7 @@
 
 #include "handler_support.h"
 #include "path_checks.h"
+#include "pattern/file_name_path.h"
 #include "pattern/file_name_tokens.h"
 #include "quillet/file_name.h"
 #include "startup/module.h"

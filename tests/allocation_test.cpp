@@ -129,6 +129,38 @@ TEST(Allocation, CompiledLayoutFormatAllocatesNothing) {
     Quillet::ThreadContext::Map::Clear();
 }
 
+// A compiled layout keeps at most four times its text, whether tokens or literal text make
+// it up: the densest token of each kind, tokens that no row knows, and literal text, each
+// repeated to 7 MB.
+TEST(Allocation, CompiledLayoutKeepsAtMostFourTimesItsText) {
+    constexpr std::size_t kTextSize = 7u << 20;
+    const char* const units[] = {"{d}",
+                                 "{F}",
+                                 "{HH}",
+                                 "{MDC:k}",
+                                 "{NDCx}",
+                                 "{}",
+                                 "{x}",
+                                 "a",
+                                 "a{d}",
+                                 "{level:-8}",
+                                 "{yyyy}-{MM}-{dd} {HH}:{mm}:{ss}.{fff} [{thread}] {logger} "};
+    for (const char* unit : units) {
+        std::string pattern;
+        pattern.reserve(kTextSize + 64);
+        while (pattern.size() < kTextSize)
+            pattern += unit;
+        const AllocationCounter allocations;
+        long long kept = 0;
+        {
+            const Quillet::CompiledLayout layout(pattern.c_str());
+            kept = allocations.LiveBytes();
+        }
+        if (kept == 0) GTEST_SKIP() << "the library's blocks are not counted from here";
+        EXPECT_LE(kept, 4 * static_cast<long long>(pattern.size())) << unit;
+    }
+}
+
 // Context values longer than a string's own small buffer: read where they lie, never copied.
 TEST(Allocation, ContextTokensWithLongValuesAllocateNothing) {
     const std::string longValue(200, 'v');

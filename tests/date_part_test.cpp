@@ -11,6 +11,7 @@
 #include "support/scoped_zone.h"
 
 #include "pattern/date_part_tokens.h"
+#include "pattern/token_handlers.h"
 #include "quillet/pattern.h"
 #include "quillet/types.h"
 

@@ -34,6 +34,7 @@
 #include "support/text_files.h"
 
 #include "pattern/file_name_tokens.h"
+#include "pattern/token_handlers.h"
 #include "platform/os.h"
 #include "quillet/config.h"
 #include "quillet/date_time.h"

@@ -12,6 +12,7 @@
 #include "support/ascii_text.h"
 
 #include "levels_time/path_rules.h"
+#include "pattern/file_name_path.h"
 #include "pattern/file_name_tokens.h"
 #include "platform/os.h"
 #include "quillet/file_name.h"

@@ -12,7 +12,9 @@
 #include "support/ascii_text.h"
 #include "support/scoped_zone.h"
 
+#include "pattern/file_name_path.h"
 #include "pattern/file_name_tokens.h"
+#include "pattern/token_handlers.h"
 #include "platform/os.h"
 #include "quillet/file_name.h"
 #include "quillet/thread_context.h"

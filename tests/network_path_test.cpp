@@ -11,6 +11,7 @@
 #include "support/ascii_text.h"
 
 #include "levels_time/path_rules.h"
+#include "pattern/file_name_path.h"
 #include "pattern/file_name_tokens.h"
 #include "quillet/thread_context.h"
 #include "startup/module.h"

@@ -12,6 +12,7 @@
 #include "pattern/file_name_tokens.h"
 #include "pattern/layout_tokens.h"
 #include "pattern/standard_tokens.h"
+#include "pattern/token_handlers.h"
 #include "quillet/buffer_formatter.h"
 #include "quillet/compiled_layout.h"
 #include "quillet/levels.h"

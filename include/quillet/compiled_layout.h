@@ -35,9 +35,8 @@ class QUILLET_API CompiledLayout {
     int TokenCount() const noexcept;
     int UnknownTokenCount() const noexcept;
 
-    struct Program;
-
   private:
+    struct Program;
     Program* m_program;  // null after a move
 };
 

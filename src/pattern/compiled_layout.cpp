@@ -21,12 +21,27 @@ struct CompiledLayout::Program : Tokens::LayoutProgram {
 
 namespace {
 
-using Tokens::Block;
+using Tokens::DateBlockText;
 using Tokens::ExpansionState;
 using Tokens::Op;
 using Tokens::Step;
+using Tokens::TailSpan;
 
 using detail::BoundedOut;
+
+// Where the line's walk stands in the program's lists, which the steps read in their order.
+struct ProgramCursor {
+    const char* literal;
+    const TailSpan* tail;
+    const std::uint64_t* keyHash;
+    const char* text;  // the kept pattern, where the tails lie
+
+    // The step's tail, the empty one when the step takes none.
+    TailSpan TailOf(const Step& step) noexcept {
+        if ((step.flags & Tokens::kTakesTail) == 0) return {0, 0};
+        return *tail++;
+    }
+};
 
 // A row's writer, called as a handler is called: with the room left, the NUL's byte counted,
 // and its count kept inside that room.
@@ -44,43 +59,48 @@ QUILLET_FORCE_INLINE void PutView(BoundedOut& out, std::string_view text) noexce
 // zone setting in force, as it serves Convert's tokens (WriteDatePart).
 QUILLET_FORCE_INLINE void PutDate(BoundedOut& out, const Step& step, const ExpansionState& state,
                                   const LoggingEvent& event) {
+    const Tokens::DatePartToken& row = Tokens::DateRowOf(step);
     const Times::LocalTimeCache& cache = state.localTime;
     if (cache.ServesWithoutCheck(event.time, state.numbers.active)) {
-        const auto value = static_cast<std::uint32_t>(cache.parts[static_cast<int>(step.part)]);
-        detail::WriteDecimal(out, value, true, {step.width, true});
+        const auto value = static_cast<std::uint32_t>(cache.parts[static_cast<int>(row.part)]);
+        detail::WriteDecimal(out, value, true, {row.width, true});
         return;
     }
     PutByHandler(out, [&](char* at, int room) {
-        return Tokens::WriteDatePart(step.part, step.width, at, room, &event.time);
+        return Tokens::WriteDatePart(row.part, row.width, at, room, &event.time);
     });
 }
 
 // A named level by the padded names that WriteLevel writes too; a level without a name by the
 // row's writer (CompiledLayoutTest.OddCasesEqualConvertAtEveryRoom holds the two to Convert).
-QUILLET_FORCE_INLINE void PutLevel(BoundedOut& out, const Step& step, const LoggingEvent& event) {
+QUILLET_FORCE_INLINE void PutLevel(BoundedOut& out, const Step& step, TailSpan tail,
+                                   const char* text, const LoggingEvent& event) {
     const int index = Levels::IndexOf(event.level);
     if (index < 0) {
         PutByHandler(out, [&](char* at, int room) {
-            return step.event(step.tail, step.tailLength, at, room, event);
+            return Tokens::kEventTokens[step.row].write(
+                text + tail.offset, static_cast<int>(tail.length), at, room, event);
         });
         return;
     }
-    Tokens::PutPaddedLevel(out, index, step.width, step.leftAligned);
+    Tokens::PutPaddedLevel(out, index, step.width, (step.flags & Tokens::kLeftAligned) != 0);
 }
 
 // Each step writes what the row's writer writes, cut where the room ends; the direct steps
 // (Direct) write on the line's one output with the writers that the rows' writers use.
-QUILLET_FORCE_INLINE void PutStep(BoundedOut& out, const Step& step, const ExpansionState& state,
-                                  const LoggingEvent& event,
+QUILLET_FORCE_INLINE void PutStep(BoundedOut& out, const Step& step, ProgramCursor& at,
+                                  const ExpansionState& state, const LoggingEvent& event,
                                   const ThreadContextView::ThreadState* context) {
     switch (step.op) {
         case Op::Date:
             PutDate(out, step, state, event);
             return;
-        case Op::Fraction:
-            detail::WriteDecimal(out, static_cast<std::uint32_t>(event.milliseconds / step.divisor),
-                                 true, {step.width, step.zeroFill});
+        case Op::Fraction: {
+            const Tokens::FractionToken& row = Tokens::FractionRowOf(step);
+            detail::WriteDecimal(out, static_cast<std::uint32_t>(event.milliseconds / row.divisor),
+                                 true, {row.width, row.zeroFill});
             return;
+        }
         case Op::ThreadId:
             detail::WriteHex(out, event.threadId, true, {4, true});
             return;
@@ -88,30 +108,30 @@ QUILLET_FORCE_INLINE void PutStep(BoundedOut& out, const Step& step, const Expan
             PutView(out, event.loggerName.View());
             return;
         case Op::Level:
-            PutLevel(out, step, event);
+            PutLevel(out, step, at.TailOf(step), at.text, event);
             return;
         case Op::StackTop:
             PutView(out, ThreadContextView::StackTopOf(context));
             return;
         case Op::ThreadValue:
-            PutView(out, ThreadContextView::MapValueOf(context, step.keyHash));
+            PutView(out, ThreadContextView::MapValueOf(context, *at.keyHash++));
             return;
-        case Op::Standard:
-            PutByHandler(out, [&](char* at, int room) {
-                return step.standard(step.tail, step.tailLength, at, room);
+        case Op::Standard: {
+            const TailSpan tail = at.TailOf(step);
+            PutByHandler(out, [&](char* to, int room) {
+                return Tokens::kStandardTokens[step.row].write(
+                    at.text + tail.offset, static_cast<int>(tail.length), to, room);
             });
             return;
-        case Op::Event:
-            PutByHandler(out, [&](char* at, int room) {
-                return step.event(step.tail, step.tailLength, at, room, event);
+        }
+        case Op::Event: {
+            const TailSpan tail = at.TailOf(step);
+            PutByHandler(out, [&](char* to, int room) {
+                return Tokens::kEventTokens[step.row].write(
+                    at.text + tail.offset, static_cast<int>(tail.length), to, room, event);
             });
             return;
-        case Op::Handler:
-            PutByHandler(out, [&](char* at, int room) {
-                return Utility::OnToken_Layout(step.token, step.tokenLength, at, room, event);
-            });
-            return;
-        case Op::Nothing:
+        }
         case Op::Block:
             return;
     }
@@ -135,20 +155,39 @@ QUILLET_OUT_OF_LINE void PutBlankFilled(char* at, unsigned value, int width) noe
     detail::WriteDecimal(digits, value, false, {width, false});
 }
 
-// The block's literal text with the digits of its date parts, kept for the parts it shows;
-// false when the year has more digits than its slots.
-QUILLET_OUT_OF_LINE bool RenderDates(Tokens::DateBlockText& kept, const Block& block,
+// The block's literal text with the digits of its date parts, kept for the parts it shows,
+// and where its fractions go; false when a year has more digits than its slot.
+QUILLET_OUT_OF_LINE bool RenderDates(DateBlockText& kept, const Step* head, const char* literal,
+                                     std::uint64_t programId, std::uint32_t blockStep,
                                      const int* parts) noexcept {
     const auto year = static_cast<unsigned>(parts[static_cast<int>(Times::DatePart::Year)]);
-    if (year >= block.yearLimit) return false;
-    std::memcpy(kept.text, block.text, sizeof kept.text);
-    for (int i = 0; i < block.dateCount; ++i) {
-        const Block::DateSlot& slot = block.dates[i];
-        const auto value = static_cast<std::uint32_t>(parts[static_cast<int>(slot.part)]);
-        detail::WriteDecimalDigitsExactly(kept.text + slot.offset + slot.width, value, slot.width);
+    int offset = 0;
+    int fractionCount = 0;
+    for (const Step* step = head + 1; step <= head + head->row; ++step) {
+        std::memcpy(kept.text + offset, literal, step->runLength);
+        literal += step->runLength;
+        offset += static_cast<int>(step->runLength);
+        if (step->op == Op::Fraction) {
+            const Tokens::FractionToken& row = Tokens::FractionRowOf(*step);
+            kept.fractions[fractionCount++] = {static_cast<unsigned char>(offset),
+                                               static_cast<unsigned char>(row.width), row.zeroFill,
+                                               static_cast<unsigned short>(row.divisor)};
+            offset += row.width;
+            continue;
+        }
+        const Tokens::DatePartToken& row = Tokens::DateRowOf(*step);
+        if (row.part == Times::DatePart::Year && year >= detail::kPowersOf10[row.width]) {
+            kept.programId = 0;
+            return false;
+        }
+        const auto value = static_cast<std::uint32_t>(parts[static_cast<int>(row.part)]);
+        detail::WriteDecimalDigitsExactly(kept.text + offset + row.width, value, row.width);
+        offset += row.width;
     }
+    kept.fractionCount = fractionCount;
     std::memcpy(kept.parts, parts, sizeof kept.parts);
-    kept.blockId = block.id;
+    kept.programId = programId;
+    kept.blockStep = blockStep;
     return true;
 }
 
@@ -156,24 +195,26 @@ QUILLET_OUT_OF_LINE bool RenderDates(Tokens::DateBlockText& kept, const Block& b
 // slots, the milliseconds below 1000): then each slot's value has exactly the slot's digits
 // (HasFixedWidth), which the direct writer puts in place. False leaves the block's steps to
 // write.
-bool PutBlock(BoundedOut& out, const Block& block, ExpansionState& state,
-              const LoggingEvent& event) {
-    if (static_cast<std::size_t>(block.length) > out.Room() || event.milliseconds > 999) {
+bool PutBlock(BoundedOut& out, const Step* head, const Tokens::LayoutProgram& program,
+              const char* literal, ExpansionState& state, const LoggingEvent& event) {
+    if (static_cast<std::size_t>(head->width) > out.Room() || event.milliseconds > 999) {
         return false;
     }
     Times::LocalTimeCache& cache = state.localTime;
     if (cache.Refresh(event.time, state.numbers.active) == Times::LocalTimeCache::Result::Refused) {
         return false;
     }
-    Tokens::DateBlockText& kept = state.dateBlock;
-    if (kept.blockId != block.id || std::memcmp(kept.parts, cache.parts, sizeof kept.parts) != 0) {
-        if (!RenderDates(kept, block, cache.parts)) return false;
+    DateBlockText& kept = state.dateBlock;
+    const auto blockStep = static_cast<std::uint32_t>(head - program.steps.data());
+    if (kept.programId != program.id || kept.blockStep != blockStep ||
+        std::memcmp(kept.parts, cache.parts, sizeof kept.parts) != 0) {
+        if (!RenderDates(kept, head, literal, program.id, blockStep, cache.parts)) return false;
     }
     char* const at = out.cursor;
-    CopyBlockText(at, kept.text, block.length);
+    CopyBlockText(at, kept.text, head->width);
     const unsigned milliseconds = event.milliseconds;
-    for (int i = 0; i < block.fractionCount; ++i) {
-        const Block::FractionSlot& slot = block.fractions[i];
+    for (int i = 0; i < kept.fractionCount; ++i) {
+        const DateBlockText::FractionSlot& slot = kept.fractions[i];
         const unsigned value = slot.divisor == 1 ? milliseconds : milliseconds / slot.divisor;
         if (slot.zeroFill) {
             detail::WriteDecimalDigitsExactly(at + slot.offset + slot.width, value, slot.width);
@@ -181,7 +222,7 @@ bool PutBlock(BoundedOut& out, const Block& block, ExpansionState& state,
             PutBlankFilled(at + slot.offset, value, slot.width);
         }
     }
-    out.cursor = at + block.length;
+    out.cursor = at + head->width;
     return true;
 }
 
@@ -240,18 +281,24 @@ int CompiledLayout::Format(const LoggingEvent& event, char* out, int outSize) co
     ExpansionState& state = expansion.State();
     const ThreadContextView::ThreadState* const context =
         m_program->readsContext ? ThreadContextView::CurrentState() : nullptr;
-    const Step* step = m_program->steps.data();
-    const Step* const end = step + m_program->steps.size();
+    const Tokens::LayoutProgram& program = *m_program;
+    ProgramCursor at{program.literals.data(), program.tails.data(), program.keyHashes.data(),
+                     program.text.c_str()};
+    const Step* step = program.steps.data();
+    const Step* const end = step + program.steps.size();
     for (; step != end; ++step) {
         if (step->op == Op::Block) {
-            const Block& block = m_program->blocks[static_cast<std::size_t>(step->block)];
-            if (PutBlock(line, block, state, event)) step += step->stepCount;
+            if (PutBlock(line, step, program, at.literal, state, event)) {
+                at.literal += step->flags;
+                step += step->row;
+            }
             continue;
         }
-        line.Put(step->run, static_cast<std::size_t>(step->runLength));
-        PutStep(line, *step, state, event, context);
+        line.Put(at.literal, step->runLength);
+        at.literal += step->runLength;
+        PutStep(line, *step, at, state, event, context);
     }
-    line.Put(m_program->tail, static_cast<std::size_t>(m_program->tailLength));
+    line.Put(at.literal, static_cast<std::size_t>(program.tailLength));
     return line.Finish();
 }
 

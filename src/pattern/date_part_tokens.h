@@ -8,15 +8,6 @@
 #include "pattern/token_dispatch.h"
 #include "quillet/types.h"
 
-namespace Quillet::Utility {
-
-// yyyy MM M dd d HH mm ss of the local time of `*time` (seconds since 1970); 0 for any
-// other token.
-int OnToken_DatePart(const char* token, int tokenLength, char* out, int outRemaining,
-                     const Int64* time);
-
-}  // namespace Quillet::Utility
-
 // The date parts, which the date-part, layout and file-name handlers read from this table.
 namespace Quillet::Tokens {
 
@@ -26,17 +17,18 @@ struct DatePartToken {
     Match match;
     Times::DatePart part;
     int width;
+    const char* about;  // what the token writes, for the pattern check
 };
 
 inline constexpr DatePartToken kDatePartTokens[] = {
-    {"yyyy", Match::Exactly, Times::DatePart::Year, 4},
-    {"MM", Match::Exactly, Times::DatePart::Month, 2},
-    {"M", Match::Exactly, Times::DatePart::Month, 0},
-    {"dd", Match::Exactly, Times::DatePart::Day, 2},
-    {"d", Match::Exactly, Times::DatePart::Day, 0},
-    {"HH", Match::Exactly, Times::DatePart::Hour, 2},
-    {"mm", Match::Exactly, Times::DatePart::Minute, 2},
-    {"ss", Match::Exactly, Times::DatePart::Second, 2},
+    {"yyyy", Match::Exactly, Times::DatePart::Year, 4, "the year, four digits"},
+    {"MM", Match::Exactly, Times::DatePart::Month, 2, "the month, two digits"},
+    {"M", Match::Exactly, Times::DatePart::Month, 0, "the month"},
+    {"dd", Match::Exactly, Times::DatePart::Day, 2, "the day, two digits"},
+    {"d", Match::Exactly, Times::DatePart::Day, 0, "the day"},
+    {"HH", Match::Exactly, Times::DatePart::Hour, 2, "the hour, two digits"},
+    {"mm", Match::Exactly, Times::DatePart::Minute, 2, "the minute, two digits"},
+    {"ss", Match::Exactly, Times::DatePart::Second, 2, "the second, two digits"},
 };
 
 // One part of the local time of `*time`, zero-filled to `width`; 0 when the conversion
@@ -86,7 +78,7 @@ QUILLET_AS_DECLARED int WriteDatePartOf(const char* token, int length, char* out
 
 struct DatePartFamily {
     static constexpr const auto& kRows = kDatePartTokens;
-    static constexpr bool kMatchIsFinal = false;
+    static constexpr bool kEmptyIsWritten = false;
     template <std::size_t I>
     static int Write(const TokenCall& call, const char*, int) {
         return WriteDatePartOf<kRows[I].part, kRows[I].width>(

@@ -10,13 +10,23 @@
 namespace Quillet::Tokens {
 
 // The text of a compiled layout's date block (its literal text and the digits of its date
-// parts) as this thread last wrote it, with the local time it shows: a block is a pure
-// function of its pattern and these parts, so the next line of the same block and second
-// copies it instead of writing the digits again.
+// parts) as this thread last wrote it, with the local time it shows and where the block's
+// fractions go: a block is a pure function of its pattern and these parts, so the next line of
+// the same block and second copies it instead of writing the digits again.
 struct DateBlockText {
     static constexpr int kMaxLength = 64;
-    std::uint64_t blockId;  // unique in the process; 0 when none is kept
+    static constexpr int kMaxSlots = 16;  // the steps a block covers
+    struct FractionSlot {
+        unsigned char offset;
+        unsigned char width;
+        bool zeroFill;
+        unsigned short divisor;
+    };
+    std::uint64_t programId;  // unique in the process; 0 when none is kept
+    std::uint32_t blockStep;  // the block's step in that program
     int parts[Times::kDatePartCount];
+    int fractionCount;
+    FractionSlot fractions[kMaxSlots];
     char text[kMaxLength];
 };
 

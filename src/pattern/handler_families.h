@@ -53,13 +53,7 @@ template <class Use, class Family, class... Rest>
 bool UseFirstMatch(std::string_view token, Use& use) {
     const int row = FirstMatchingRow<Family>(token);
     if (row >= 0) {
-        // Dispatch tries a later family's row only when this row writes nothing and its
-        // family's match is not final.
-        bool laterMatches = false;
-        if constexpr (!Family::kMatchIsFinal) {
-            laterMatches = ((FirstMatchingRow<Rest>(token) >= 0) || ... || false);
-        }
-        use(Family{}, row, laterMatches);
+        use(Family{}, row);
         return true;
     }
     if constexpr (sizeof...(Rest) == 0) {
@@ -71,10 +65,9 @@ bool UseFirstMatch(std::string_view token, Use& use) {
 
 }  // namespace lookup
 
-// Calls use(Family{}, rowIndex, laterMatches) with the first row, in the order of the families
-// and of their rows, whose name matches `token`: the row that Dispatch over `families` calls.
-// `laterMatches` tells that a row of a later family matches too, which Dispatch calls when the
-// first writes nothing. False, and no call, when no row matches.
+// Calls use(Family{}, rowIndex) with the first row, in the order of the families and of their
+// rows, whose name matches `token`: the row that Dispatch over `families` calls. False, and no
+// call, when no row matches.
 template <class... Families, class Use>
 bool UseMatchingRow(FamilyList<Families...>, std::string_view token, Use&& use) {
     return lookup::UseFirstMatch<Use, Families...>(token, use);

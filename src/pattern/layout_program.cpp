@@ -1,6 +1,5 @@
 #include "pattern/layout_program.h"
 
-#include <algorithm>
 #include <atomic>
 #include <string_view>
 
@@ -15,80 +14,99 @@ namespace Quillet::Tokens {
 
 namespace {
 
-// The row's direct step when the token has its plain form (Direct), else the row's writer.
-void ResolveDirect(Step& step, Direct direct) {
-    std::string_view key;
-    WidthTail width{};
-    switch (direct) {
-        case Direct::ThreadId:
-            if (step.tailLength == 0) step.op = Op::ThreadId;
-            return;
-        case Direct::Logger:
-            if (step.tailLength == 0) step.op = Op::Logger;
-            return;
-        case Direct::Level:
-            if (ReadWidthTail(step.tail, step.tailLength, width) &&
-                width.width <= Levels::kPaddedWidth) {
-                step.op = Op::Level;
-                step.width = static_cast<unsigned char>(width.width);
-                step.leftAligned = width.leftAligned;
-            }
-            return;
-        case Direct::StackTop:
-            if (step.tailLength == 0) step.op = Op::StackTop;
-            return;
-        case Direct::ThreadValue:
-            if (ReadContextKey(step.tail, step.tailLength, key)) {
-                step.op = Op::ThreadValue;
-                step.keyHash = KeyHash(key);
-            }
-            return;
-        case Direct::None:
-            return;
+static_assert(std::size(kStandardTokens) <= 256 && std::size(kEventTokens) <= 256 &&
+                  std::size(kDatePartTokens) <= 256 && std::size(kFractionTokens) <= 256,
+              "a step names its row in one byte");
+
+// One token's step, and the tail or key its writer reads, as the program keeps them.
+class StepMaker {
+  public:
+    StepMaker(LayoutProgram& program, Step& step, int tailStart, int tailLength)
+        : m_program(program), m_step(step), m_tailStart(tailStart), m_tailLength(tailLength) {}
+
+    void Make(int row, const StandardToken& token) {
+        m_step.row = static_cast<std::uint8_t>(row);
+        if (!MakeDirect(token.direct)) WithWriter(Op::Standard);
     }
-}
+    void Make(int row, const EventToken& token) {
+        m_step.row = static_cast<std::uint8_t>(row);
+        if (!MakeDirect(token.direct)) WithWriter(Op::Event);
+    }
+    void Make(int row, const DatePartToken&) {
+        m_step.row = static_cast<std::uint8_t>(row);
+        m_step.op = Op::Date;
+    }
+    void Make(int row, const FractionToken&) {
+        m_step.row = static_cast<std::uint8_t>(row);
+        m_step.op = Op::Fraction;
+    }
 
-void ResolveRow(Step& step, const StandardToken& row) {
-    step.op = Op::Standard;
-    step.standard = row.write;
-    ResolveDirect(step, row.direct);
-}
+  private:
+    const char* Tail() const noexcept { return m_program.text.c_str() + m_tailStart; }
 
-void ResolveRow(Step& step, const EventToken& row) {
-    step.op = Op::Event;
-    step.event = row.write;
-    ResolveDirect(step, row.direct);
-}
+    void WithWriter(Op op) {
+        m_step.op = op;
+        if (m_tailLength == 0) return;
+        m_step.flags |= kTakesTail;
+        m_program.tails.push_back(
+            {static_cast<std::uint32_t>(m_tailStart), static_cast<std::uint32_t>(m_tailLength)});
+    }
 
-void ResolveRow(Step& step, const DatePartToken& row) {
-    step.op = Op::Date;
-    step.part = row.part;
-    step.width = static_cast<unsigned char>(row.width);
-    step.zeroFill = true;
-}
+    // The row's direct step when the token has its plain form (Direct); false leaves the
+    // token to the row's writer.
+    bool MakeDirect(Direct direct) {
+        std::string_view key;
+        WidthTail width{};
+        switch (direct) {
+            case Direct::ThreadId:
+                return Plain(Op::ThreadId);
+            case Direct::Logger:
+                return Plain(Op::Logger);
+            case Direct::StackTop:
+                return Plain(Op::StackTop);
+            case Direct::Level:
+                if (!ReadWidthTail(Tail(), m_tailLength, width) ||
+                    width.width > Levels::kPaddedWidth) {
+                    return false;
+                }
+                // A level without a name goes to the row's writer, with the tail.
+                WithWriter(Op::Level);
+                m_step.width = static_cast<std::uint8_t>(width.width);
+                if (width.leftAligned) m_step.flags |= kLeftAligned;
+                return true;
+            case Direct::ThreadValue:
+                if (!ReadContextKey(Tail(), m_tailLength, key)) return false;
+                m_step.op = Op::ThreadValue;
+                m_program.keyHashes.push_back(KeyHash(key));
+                return true;
+            case Direct::None:
+                return false;
+        }
+        return false;
+    }
 
-void ResolveRow(Step& step, const FractionToken& row) {
-    step.op = Op::Fraction;
-    step.width = static_cast<unsigned char>(row.width);
-    step.zeroFill = row.zeroFill;
-    step.divisor = row.divisor;
-}
+    bool Plain(Op op) noexcept {
+        if (m_tailLength != 0) return false;
+        m_step.op = op;
+        return true;
+    }
 
-// The row that the layout handler writes the token with; a token that a later family could
-// take over when the row writes nothing goes to the layout handler whole.
-void Resolve(Step& step) {
-    step.op = Op::Nothing;
-    const std::string_view token(step.token, static_cast<std::size_t>(step.tokenLength));
-    UseMatchingRow(LayoutFamilies{}, token, [&step](auto family, int index, bool laterMatches) {
+    LayoutProgram& m_program;
+    Step& m_step;
+    int m_tailStart;
+    int m_tailLength;
+};
+
+// The step of the row that the layout handler writes the token with; false when no row
+// matches.
+bool Resolve(LayoutProgram& program, Step& step, const TokenSpan& span) {
+    const std::string_view token(program.text.c_str() + span.start,
+                                 static_cast<std::size_t>(span.length));
+    return UseMatchingRow(LayoutFamilies{}, token, [&](auto family, int index) {
         const auto& row = decltype(family)::kRows[index];
         const int nameLength = static_cast<int>(row.name.size());
-        step.tail = step.token + nameLength;
-        step.tailLength = step.tokenLength - nameLength;
-        if (laterMatches) {
-            step.op = Op::Handler;
-        } else {
-            ResolveRow(step, row);
-        }
+        StepMaker(program, step, span.start + nameLength, span.length - nameLength)
+            .Make(index, row);
     });
 }
 
@@ -99,57 +117,60 @@ constexpr unsigned kMaxDayPart = 60;        // months, days, hours, minutes, sec
 // part of two digits or more (the year: of any width, checked on each line), a fraction whose
 // largest value fits its width.
 bool HasFixedWidth(const Step& step) noexcept {
-    const unsigned widthLimit = step.width < 10 ? detail::kPowersOf10[step.width] : 0;
-    if (step.op == Op::Fraction) return kMaxMilliseconds / step.divisor < widthLimit;
-    if (step.op != Op::Date || step.width == 0) return false;
-    return step.part == Times::DatePart::Year || kMaxDayPart < widthLimit;
+    if (step.op == Op::Fraction) {
+        const FractionToken& row = FractionRowOf(step);
+        return kMaxMilliseconds / static_cast<unsigned>(row.divisor) <
+               detail::kPowersOf10[row.width];
+    }
+    if (step.op != Op::Date) return false;
+    const DatePartToken& row = DateRowOf(step);
+    if (row.width == 0) return false;
+    return row.part == Times::DatePart::Year || kMaxDayPart < detail::kPowersOf10[row.width];
 }
 
-// Adds the step (its run and its digits) to the block; false when the block is full.
-bool Append(Block& block, const Step& step) {
-    if (block.length + step.runLength + step.width > Block::kMaxLength ||
-        block.dateCount == Block::kMaxSlots || block.fractionCount == Block::kMaxSlots) {
-        return false;
-    }
-    std::copy(step.run, step.run + step.runLength, block.text + block.length);
-    block.length += step.runLength;
-    const auto offset = static_cast<unsigned char>(block.length);
-    block.length += step.width;
-    if (step.op == Op::Fraction) {
-        block.fractions[block.fractionCount++] = {offset, step.width, step.zeroFill,
-                                                  static_cast<unsigned short>(step.divisor)};
+int WidthOf(const Step& step) noexcept {
+    return step.op == Op::Fraction ? FractionRowOf(step).width : DateRowOf(step).width;
+}
+
+// A block's head, growing by the steps that it covers.
+struct BlockHead {
+    int length = 0;
+    int literalLength = 0;
+    int stepCount = 0;
+
+    bool Append(const Step& step) noexcept {
+        const int runLength = static_cast<int>(step.runLength);
+        if (stepCount == DateBlockText::kMaxSlots ||
+            length + runLength + WidthOf(step) > DateBlockText::kMaxLength) {
+            return false;
+        }
+        length += runLength + WidthOf(step);
+        literalLength += runLength;
+        ++stepCount;
         return true;
     }
-    block.dates[block.dateCount++] = {offset, step.width, step.part};
-    if (step.part == Times::DatePart::Year) {
-        const unsigned limit = detail::kPowersOf10[step.width];
-        if (limit < block.yearLimit) block.yearLimit = limit;
+    Step AsStep() const noexcept {
+        return {0, Op::Block, static_cast<std::uint8_t>(stepCount),
+                static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(literalLength)};
     }
-    return true;
-}
+};
+static_assert(DateBlockText::kMaxLength <= 255 && DateBlockText::kMaxSlots <= 255);
 
-std::uint64_t NewBlockId() noexcept {
+std::uint64_t NewProgramId() noexcept {
     static std::atomic<std::uint64_t> last{0};
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // Puts a block step before every run of two or more fixed-width steps.
-std::vector<Step> WithBlocks(const std::vector<Step>& steps, std::vector<Block>& blocks) {
+std::vector<Step> WithBlocks(const std::vector<Step>& steps) {
     std::vector<Step> out;
     for (std::size_t i = 0; i < steps.size();) {
-        Block block{};
-        block.yearLimit = detail::kPowersOf10[9];
+        BlockHead head;
         std::size_t end = i;
-        while (end < steps.size() && HasFixedWidth(steps[end]) && Append(block, steps[end]))
+        while (end < steps.size() && HasFixedWidth(steps[end]) && head.Append(steps[end]))
             ++end;
         if (end - i >= 2) {
-            Step head{};
-            head.op = Op::Block;
-            head.block = static_cast<int>(blocks.size());
-            head.stepCount = static_cast<int>(end - i);
-            block.id = NewBlockId();
-            blocks.push_back(block);
-            out.push_back(head);
+            out.push_back(head.AsStep());
             out.insert(out.end(), steps.begin() + static_cast<std::ptrdiff_t>(i),
                        steps.begin() + static_cast<std::ptrdiff_t>(end));
             i = end;
@@ -157,32 +178,41 @@ std::vector<Step> WithBlocks(const std::vector<Step>& steps, std::vector<Block>&
             out.push_back(steps[i++]);
         }
     }
+    out.shrink_to_fit();
     return out;
 }
 
 }  // namespace
 
-LayoutProgram::LayoutProgram(const char* pattern) : text(pattern != nullptr ? pattern : "") {
+LayoutProgram::LayoutProgram(const char* pattern)
+    : text(pattern != nullptr ? pattern : ""), id(NewProgramId()) {
     TokenWalk walk(text.c_str());
     TokenSpan span{};
     std::vector<Step> plain;
+    std::uint32_t pending = 0;  // literal characters since the last step
     while (walk.Next(span)) {
-        Step step{};
-        step.run = text.c_str() + span.runStart;
-        step.runLength = span.runLength;
-        step.token = text.c_str() + span.start;
-        step.tokenLength = span.length;
-        const PatternTokenInfo info =
-            ClassifyToken(step.token, step.tokenLength, enPatternKind::Layout, nullptr, 0);
+        ++tokenCount;
+        literals.append(text, static_cast<std::size_t>(span.runStart),
+                        static_cast<std::size_t>(span.runLength));
+        pending += static_cast<std::uint32_t>(span.runLength);
+        const PatternTokenInfo info = ClassifyToken(text.c_str() + span.start, span.length,
+                                                    enPatternKind::Layout, nullptr, 0);
         if (info.effect == enTokenEffect::WritesNothing) ++unknownCount;
-        Resolve(step);
+        Step step{};
+        step.runLength = pending;
+        if (!Resolve(*this, step, span)) continue;
         readsContext = readsContext || step.op == Op::StackTop || step.op == Op::ThreadValue;
         plain.push_back(step);
+        pending = 0;
     }
-    tokenCount = static_cast<int>(plain.size());
-    steps = WithBlocks(plain, blocks);
-    tail = text.c_str() + walk.TailStart();
-    tailLength = walk.Length() - walk.TailStart();
+    const int rest = walk.Length() - walk.TailStart();
+    literals.append(text, static_cast<std::size_t>(walk.TailStart()),
+                    static_cast<std::size_t>(rest));
+    tailLength = static_cast<int>(pending) + rest;
+    steps = WithBlocks(plain);
+    literals.shrink_to_fit();
+    tails.shrink_to_fit();
+    keyHashes.shrink_to_fit();
 }
 
 }  // namespace Quillet::Tokens

@@ -84,12 +84,16 @@ struct FractionToken {
     int divisor;
     int width;
     bool zeroFill;
+    const char* about;  // what the token writes, for the pattern check
 };
 
 inline constexpr FractionToken kFractionTokens[] = {
-    {"fff", Match::Exactly, 1, 3, false}, {"ff", Match::Exactly, 10, 2, false},
-    {"f", Match::Exactly, 100, 1, false}, {"FFF", Match::Exactly, 1, 3, true},
-    {"FF", Match::Exactly, 10, 2, true},  {"F", Match::Exactly, 100, 1, true},
+    {"fff", Match::Exactly, 1, 3, false, "the milliseconds, blank-filled to three"},
+    {"ff", Match::Exactly, 10, 2, false, "the hundredths, blank-filled to two"},
+    {"f", Match::Exactly, 100, 1, false, "the tenths"},
+    {"FFF", Match::Exactly, 1, 3, true, "the milliseconds, three digits"},
+    {"FF", Match::Exactly, 10, 2, true, "the hundredths, two digits"},
+    {"F", Match::Exactly, 100, 1, true, "the tenths"},
 };
 
 // `value` in `width` characters; the caller divides by a constant, which costs a multiply.
@@ -109,7 +113,7 @@ QUILLET_AS_DECLARED int WriteFractionOf(const char*, int, char* out, int outRema
 
 struct EventFamily {
     static constexpr const auto& kRows = kEventTokens;
-    static constexpr bool kMatchIsFinal = false;
+    static constexpr bool kEmptyIsWritten = false;
     template <std::size_t I>
     static int Write(const TokenCall& call, const char* tail, int tailLength) {
         return kRows[I].write(tail, tailLength, call.out, call.outRemaining, *call.event);
@@ -118,7 +122,7 @@ struct EventFamily {
 
 struct FractionFamily {
     static constexpr const auto& kRows = kFractionTokens;
-    static constexpr bool kMatchIsFinal = false;
+    static constexpr bool kEmptyIsWritten = false;
     template <std::size_t I>
     static int Write(const TokenCall& call, const char*, int) {
         constexpr FractionToken row = kRows[I];

@@ -13,80 +13,6 @@ namespace Quillet::Tokens {
 
 namespace {
 
-// The texts of the date parts and fractions, made at compile time from their rows: a part or
-// fraction written with another width gets its own text with no edit here.
-struct AboutText {
-    char text[48];
-};
-
-template <std::size_t N>
-struct AboutTexts {
-    AboutText rows[N];
-};
-
-constexpr void Append(AboutText& about, int& at, std::string_view text) noexcept {
-    for (char c : text)
-        about.text[at++] = c;
-    about.text[at] = '\0';
-}
-
-constexpr std::string_view kWidthWords[] = {"", "one", "two", "three", "four"};
-
-constexpr std::string_view DatePartWord(Times::DatePart part) noexcept {
-    switch (part) {
-        case Times::DatePart::Year:
-            return "the year";
-        case Times::DatePart::Month:
-            return "the month";
-        case Times::DatePart::Day:
-            return "the day";
-        case Times::DatePart::Hour:
-            return "the hour";
-        case Times::DatePart::Minute:
-            return "the minute";
-        case Times::DatePart::Second:
-            return "the second";
-    }
-    return "";
-}
-
-constexpr auto MakeDatePartTexts() noexcept {
-    AboutTexts<std::size(kDatePartTokens)> texts{};
-    for (std::size_t i = 0; i < std::size(kDatePartTokens); ++i) {
-        const DatePartToken& row = kDatePartTokens[i];
-        int at = 0;
-        Append(texts.rows[i], at, DatePartWord(row.part));
-        if (row.width > 0) {
-            Append(texts.rows[i], at, ", ");
-            Append(texts.rows[i], at, kWidthWords[row.width]);
-            Append(texts.rows[i], at, " digits");
-        }
-    }
-    return texts;
-}
-
-constexpr std::string_view FractionWord(int divisor) noexcept {
-    return divisor == 1 ? "the milliseconds" : divisor == 10 ? "the hundredths" : "the tenths";
-}
-
-constexpr auto MakeFractionTexts() noexcept {
-    AboutTexts<std::size(kFractionTokens)> texts{};
-    for (std::size_t i = 0; i < std::size(kFractionTokens); ++i) {
-        const FractionToken& row = kFractionTokens[i];
-        int at = 0;
-        Append(texts.rows[i], at, FractionWord(row.divisor));
-        if (row.width > 1) {
-            Append(texts.rows[i], at, row.zeroFill ? ", " : ", blank-filled to ");
-            Append(texts.rows[i], at, kWidthWords[row.width]);
-            if (row.zeroFill) Append(texts.rows[i], at, " digits");
-        }
-    }
-    return texts;
-}
-
-constexpr auto kDatePartTexts = MakeDatePartTexts();
-constexpr auto kFractionTexts = MakeFractionTexts();
-
 // The events and contexts over which the check asks a row's writer what it makes of a token.
 // Each value that a writer may find empty (the logger's name, the context values) is empty in
 // one sample and not in the other; the integer fields' conversions write alike for every
@@ -163,12 +89,12 @@ RowMeaning MeaningOf(EventFamily, int row, std::string_view tail) {
 // The rows below match their whole name only: a tail never reaches them, and they write their
 // value (empty where the system cannot give it, as an unset context value is).
 RowMeaning MeaningOf(DatePartFamily, int row, std::string_view) {
-    return {kDatePartTokens[row].name, enTokenFamily::DatePart, TailUse::Ignored,
-            kDatePartTexts.rows[row].text, true};
+    const DatePartToken& r = kDatePartTokens[row];
+    return {r.name, enTokenFamily::DatePart, TailUse::Ignored, r.about, true};
 }
 RowMeaning MeaningOf(FractionFamily, int row, std::string_view) {
-    return {kFractionTokens[row].name, enTokenFamily::Fraction, TailUse::Ignored,
-            kFractionTexts.rows[row].text, true};
+    const FractionToken& r = kFractionTokens[row];
+    return {r.name, enTokenFamily::Fraction, TailUse::Ignored, r.about, true};
 }
 RowMeaning MeaningOf(FileNameFamily, int row, std::string_view) {
     const FileNameToken& r = kFileNameTokens[row];
@@ -199,8 +125,18 @@ const char* WhyUnknownInALayout(std::string_view token) noexcept {
 }
 
 PatternTokenInfo Unknown(int tokenLength, enTokenEffect effect, const char* why) noexcept {
-    return {0, tokenLength, true, enTokenFamily::Unknown, effect, enTokenTail::None, "", why, 0,
-            0, 0,           0};
+    return {.start = 0,
+            .length = tokenLength,
+            .closed = true,
+            .family = enTokenFamily::Unknown,
+            .effect = effect,
+            .tail = enTokenTail::None,
+            .name = "",
+            .about = why,
+            .tailStart = 0,
+            .tailLength = 0,
+            .specStart = 0,
+            .specLength = 0};
 }
 
 // How the row's writer reads the tail, by the functions it reads it with.
@@ -251,29 +187,28 @@ const char* WhyNothing(enTokenTail tail) noexcept {
 PatternTokenInfo Describe(const RowMeaning& row, std::string_view token) noexcept {
     const int tokenLength = static_cast<int>(token.size());
     const int nameLength = static_cast<int>(row.name.size());
-    PatternTokenInfo info{0,
-                          tokenLength,
-                          true,
-                          row.family,
-                          row.writes ? enTokenEffect::Writes : enTokenEffect::WritesNothing,
-                          enTokenTail::None,
-                          row.name.data(),  // the tables' names are literals, NUL-terminated
-                          row.about,
-                          nameLength,
-                          tokenLength - nameLength,
-                          0,
-                          0};
+    PatternTokenInfo info{
+        .start = 0,
+        .length = tokenLength,
+        .closed = true,
+        .family = row.family,
+        .effect = row.writes ? enTokenEffect::Writes : enTokenEffect::WritesNothing,
+        .tail = enTokenTail::None,
+        .name = row.name.data(),  // the tables' names are literals, NUL-terminated
+        .about = row.about,
+        .tailStart = nameLength,
+        .tailLength = tokenLength - nameLength,
+        .specStart = 0,
+        .specLength = 0};
     ReadTail(row.tail, token.substr(row.name.size()), info);
     if (!row.writes) info.about = WhyNothing(info.tail);
     return info;
 }
 
-// The row that the handlers of `families` write the token with. A row that writes nothing
-// hands the token on only to a later family's row that matches it too; none does today, so
-// the first row found is what the token is.
+// The row that the handlers of `families` write the token with.
 template <class Families>
 bool DescribeRow(Families families, std::string_view token, PatternTokenInfo& info) {
-    return UseMatchingRow(families, token, [&](auto family, int row, bool) {
+    return UseMatchingRow(families, token, [&](auto family, int row) {
         const std::string_view name = decltype(family)::kRows[row].name;
         info = Describe(MeaningOf(family, row, token.substr(name.size())), token);
     });
@@ -286,8 +221,8 @@ PatternTokenInfo ClassifyLayoutToken(std::string_view token) noexcept {
                    WhyUnknownInALayout(token));
 }
 
-// A standard token that writes nothing goes on to the file-name and date tokens, and without
-// a match there comes back with its braces.
+// A standard or date token that writes nothing comes back with its braces, as a token that no
+// row matches does.
 PatternTokenInfo ClassifyFileNameToken(std::string_view token) noexcept {
     PatternTokenInfo info{};
     if (!DescribeRow(FileNameFamilies{}, token, info)) {
@@ -307,18 +242,18 @@ PatternTokenInfo ClassifyUserToken(std::string_view token, const char* key,
     if (length < keyLength || std::memcmp(token.data(), key, static_cast<std::size_t>(keyLength))) {
         return Unknown(length, enTokenEffect::KeptWithBraces, "it does not begin with the key");
     }
-    return {0,
-            length,
-            true,
-            enTokenFamily::UserKey,
-            enTokenEffect::Writes,
-            keyLength < length ? enTokenTail::Ignored : enTokenTail::None,
-            key,
-            "the user's value",
-            keyLength,
-            length - keyLength,
-            0,
-            0};
+    return {.start = 0,
+            .length = length,
+            .closed = true,
+            .family = enTokenFamily::UserKey,
+            .effect = enTokenEffect::Writes,
+            .tail = keyLength < length ? enTokenTail::Ignored : enTokenTail::None,
+            .name = key,
+            .about = "the user's value",
+            .tailStart = keyLength,
+            .tailLength = length - keyLength,
+            .specStart = 0,
+            .specLength = 0};
 }
 
 }  // namespace

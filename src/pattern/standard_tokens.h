@@ -32,6 +32,9 @@ struct StandardToken {
     StandardWriter write;
     StandardSampleWriter writeSample;
     const char* about;  // what the token writes, for the pattern check
+    // A value from outside the host (request data) that a file name writes as one name, never
+    // a path, so that it cannot choose where the file is written.
+    bool oneNameInFileName;
 };
 
 int WriteProcessId(const char* tail, int tailLength, char* out, int outRemaining);
@@ -56,20 +59,20 @@ int WriteWithoutContext(const ContextSample&, const char* tail, int tailLength, 
 
 inline constexpr StandardToken kStandardTokens[] = {
     {"ProcessID", Match::Leading, TailUse::Ignored, Direct::None, WriteProcessId,
-     WriteWithoutContext<WriteProcessId>, "the process id"},
+     WriteWithoutContext<WriteProcessId>, "the process id", false},
     {"GlobalMap", Match::Leading, TailUse::Key, Direct::None, WriteGlobalValue, WriteGlobalSample,
-     "the process-wide context value under the key"},
+     "the process-wide context value under the key", false},
     {"MDC", Match::Leading, TailUse::Key, Direct::ThreadValue, WriteThreadValue, WriteThreadSample,
-     "the calling thread's context value under the key"},
+     "the calling thread's context value under the key", true},
     {"NDC", Match::Leading, TailUse::Spec, Direct::StackTop, WriteStackTop, WriteStackTopSample,
-     "the top of the calling thread's diagnostic stack"},
+     "the top of the calling thread's diagnostic stack", true},
     {"tab", Match::Leading, TailUse::Ignored, Direct::None, WriteTab, WriteWithoutContext<WriteTab>,
-     "a tab character"},
+     "a tab character", false},
 };
 
 struct StandardFamily {
     static constexpr const auto& kRows = kStandardTokens;
-    static constexpr bool kMatchIsFinal = false;
+    static constexpr bool kEmptyIsWritten = false;
     template <std::size_t I>
     static int Write(const TokenCall& call, const char* tail, int tailLength) {
         return kRows[I].write(tail, tailLength, call.out, call.outRemaining);

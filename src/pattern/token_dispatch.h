@@ -16,11 +16,13 @@
 // How a handler finds a token's row in the tables of the token families it includes.
 //
 // A family is a struct with `kRows` (a constant table whose rows hold at least `name` and
-// `match`), `kMatchIsFinal`, and `Write<I>(call, tail, tailLength)`, which writes row I. A
+// `match`), `kEmptyIsWritten`, and `Write<I>(call, tail, tailLength)`, which writes row I. A
 // handler is Dispatch<kNone, Families...>: the token's first character picks a case from a
 // table, and each case, generated from the tables at compile time, compares the rest of the names
 // that begin with that character, in the order of the families and of their rows. So a row added to
-// a table is found by every handler that includes its family, with no other edit.
+// a table is found by every handler that includes its family, with no other edit. No token can
+// match rows of two families of one handler (Dispatch asserts it), so the row found is the one
+// that writes the token: nothing falls through to a later family.
 namespace Quillet::Tokens {
 
 // How a row's name matches a token.
@@ -144,11 +146,7 @@ QUILLET_FORCE_INLINE bool RowMatches(const char* token, int length) noexcept {
     return SameFrom<Family, I, from>(token);
 }
 
-template <unsigned char First, int kNone, class Family, class... Rest>
-QUILLET_FORCE_INLINE int TryFamilies(const TokenCall& call);
-
-// Whether one token can match both rows: the test that lets a matched row's writer be the
-// last call of its case.
+// Whether one token can match both rows.
 template <class RowA, class RowB>
 constexpr bool CanBothMatch(const RowA& a, const RowB& b) noexcept {
     if (a.match == Match::Exactly && b.match == Match::Exactly) return a.name == b.name;
@@ -158,19 +156,27 @@ constexpr bool CanBothMatch(const RowA& a, const RowB& b) noexcept {
     return a.match == Match::Exactly ? a.name.starts_with(b.name) : b.name.starts_with(a.name);
 }
 
-template <class Family, std::size_t I, class... Rest>
-constexpr bool CanMatchInLaterFamilies() noexcept {
-    bool can = false;
-    (
-        [&] {
-            for (const auto& later : Rest::kRows)
-                can = can || CanBothMatch(Family::kRows[I], later);
-        }(),
-        ...);
-    return can;
+template <class Family, class Other>
+constexpr bool CanShareAToken() noexcept {
+    for (const auto& row : Family::kRows) {
+        for (const auto& other : Other::kRows) {
+            if (CanBothMatch(row, other)) return true;
+        }
+    }
+    return false;
 }
 
-template <unsigned char First, int kNone, class Family, std::size_t I, class... Rest>
+// Whether some token can match rows of two of the families.
+template <class Family, class... Rest>
+constexpr bool TwoFamiliesCanShareAToken() noexcept {
+    if constexpr (sizeof...(Rest) == 0) {
+        return false;
+    } else {
+        return (CanShareAToken<Family, Rest>() || ...) || TwoFamiliesCanShareAToken<Rest...>();
+    }
+}
+
+template <unsigned char First, int kNone, class Family, std::size_t I>
 QUILLET_FORCE_INLINE bool TryRow(const TokenCall& call, int& result) {
     if constexpr (static_cast<unsigned char>(Family::kRows[I].name[0]) != First) {
         return false;
@@ -179,11 +185,7 @@ QUILLET_FORCE_INLINE bool TryRow(const TokenCall& call, int& result) {
         constexpr int nameLength = static_cast<int>(Family::kRows[I].name.size());
         const int written =
             Family::template Write<I>(call, call.token + nameLength, call.length - nameLength);
-        if constexpr (Family::kMatchIsFinal) {
-            result = written;
-        } else if constexpr (CanMatchInLaterFamilies<Family, I, Rest...>()) {
-            result = written > 0 ? written : TryFamilies<First, kNone, Rest...>(call);
-        } else if constexpr (kNone == 0) {
+        if constexpr (Family::kEmptyIsWritten || kNone == 0) {
             result = written;
         } else {
             result = written > 0 ? written : kNone;
@@ -192,21 +194,18 @@ QUILLET_FORCE_INLINE bool TryRow(const TokenCall& call, int& result) {
     }
 }
 
-// Within a family the first row that matches writes the token; the next family is tried
-// only when that row wrote nothing, its family's match is not final, and a row of a later
-// family can match the same token. No two rows of different families can today, so every
-// case ends in its writer's call.
-template <unsigned char First, int kNone, class Family, class... Rest, std::size_t... I>
+// Within a family the first row that matches writes the token.
+template <unsigned char First, int kNone, class Family, std::size_t... I>
 QUILLET_FORCE_INLINE bool WriteFirstMatch(const TokenCall& call, int& result,
                                           std::index_sequence<I...>) {
-    return (TryRow<First, kNone, Family, I, Rest...>(call, result) || ...);
+    return (TryRow<First, kNone, Family, I>(call, result) || ...);
 }
 
 template <unsigned char First, int kNone, class Family, class... Rest>
 QUILLET_FORCE_INLINE int TryFamilies(const TokenCall& call) {
     if constexpr (HasRowsBeginningWith<Family>(First)) {
         int result = kNone;
-        if (WriteFirstMatch<First, kNone, Family, Rest...>(
+        if (WriteFirstMatch<First, kNone, Family>(
                 call, result, std::make_index_sequence<std::size(Family::kRows)>{})) {
             return result;
         }
@@ -259,13 +258,15 @@ inline constexpr std::array<Case, 256> kCases =
 
 }  // namespace dispatch
 
-// The count the token's row wrote, or kNone when no row took it (none matched, or those that
-// matched wrote nothing and are not final). Rows whose names begin with the same character
-// are told apart by the rest of the name.
+// The count the token's row wrote, or kNone when no row took it (none matched, or the row
+// wrote nothing and its family's empty value is not written). Rows whose names begin with the
+// same character are told apart by the rest of the name.
 template <int kNone, class... Families>
 QUILLET_FORCE_INLINE int Dispatch(const TokenCall& call) {
     static_assert((dispatch::NamesAreDispatchable<Families>() && ...),
                   "every token name is non-empty and begins with printable ASCII");
+    static_assert(!dispatch::TwoFamiliesCanShareAToken<Families...>(),
+                  "no token can match rows of two families of one handler");
     if (call.length <= 0 || call.outRemaining <= 0) return kNone;
     const auto first = static_cast<unsigned char>(call.token[0]);
     return dispatch::kCases<kNone, Families...>[first](call.token, call.length, call.out,

@@ -1,10 +1,24 @@
-#include "pattern/date_part_tokens.h"
+#include "pattern/token_handlers.h"
+
+#include "format/bounded_out.h"
 #include "pattern/handler_families.h"
 #include "quillet/pattern.h"
 
-// The handlers over the family lists of handler_families.h; the file-name handler, which
-// writes back what no row takes, is in file_name_pattern.cpp.
+// The handlers over the family lists of handler_families.h.
 namespace Quillet::Utility {
+
+namespace {
+
+// "{", the token, "}", cut to the room left: an unclosed "{" gets its "}" too.
+int WriteTokenWithBraces(const char* token, int tokenLength, char* out, int outRemaining) noexcept {
+    return detail::WriteWithin(out, outRemaining, [&](detail::BoundedOut& o) {
+        o.PutChar('{');
+        o.Put(token, static_cast<std::size_t>(tokenLength));
+        o.PutChar('}');
+    });
+}
+
+}  // namespace
 
 int OnToken_Standard(const char* token, int tokenLength, char* out, int outRemaining) {
     const Tokens::TokenCall call{token, tokenLength, out, outRemaining, nullptr, nullptr};
@@ -24,6 +38,17 @@ int OnToken_Layout(const char* token, int tokenLength, char* out, int outRemaini
                    const LoggingEvent& event) {
     const Tokens::TokenCall call{token, tokenLength, out, outRemaining, &event, &event.time};
     return Tokens::DispatchOver<0>(Tokens::LayoutFamilies{}, call);
+}
+
+// The standard tokens, then the file-name tokens, then the date parts; a token that none of
+// them writes comes back with its braces.
+int OnToken_FileName(const char* token, int tokenLength, char* out, int outRemaining,
+                     const Int64* time) {
+    using namespace Tokens;
+    const TokenCall call{token, tokenLength, out, outRemaining, nullptr, time};
+    const int written = DispatchOver<-1>(FileNameFamilies{}, call);
+    if (written >= 0) return written;
+    return WriteTokenWithBraces(token, tokenLength, out, outRemaining);
 }
 
 }  // namespace Quillet::Utility

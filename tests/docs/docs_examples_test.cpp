@@ -17,6 +17,7 @@
 
 #include "example_tables.h"
 #include "levels_time/path_rules.h"
+#include "pattern/file_name_path.h"
 #include "pattern/file_name_tokens.h"
 #include "platform/os.h"
 #include "quillet/buffer_formatter.h"

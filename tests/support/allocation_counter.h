@@ -2,14 +2,18 @@
 
 namespace quillet_test {
 
-// Counts the global operator new calls made on the calling thread while it lives.
+// Counts the global operator new calls made on the calling thread while it lives, and the
+// bytes that its blocks hold which it has not freed (0 where the C library cannot tell a
+// block's size, and for what a library made with its own operator new allocates).
 class AllocationCounter {
-public:
+  public:
     AllocationCounter();
     long Count() const;
+    long long LiveBytes() const;
 
-private:
+  private:
     long m_start;
+    long long m_startBytes;
 };
 
 // While it lives, every global operator new on the calling thread fails: the throwing forms
