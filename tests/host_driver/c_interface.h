@@ -6,6 +6,10 @@
 
 #include "host_driver/driver.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace quillet_host_driver {
 
 // Levels with a letter in the log.
@@ -36,6 +40,40 @@ struct CInterface {
         mdcSet("user", "a value longer than any string keeps in place");
         ndcPush("a worker's diagnostic entry, long enough to be allocated");
     }
+};
+
+// Workers that set their context, then wait until they are let go, and return. Construction
+// returns once every one has its context.
+class ContextWorkers {
+  public:
+    ContextWorkers(const CInterface& c, int count) {
+        for (int w = 0; w < count; ++w) {
+            m_workers.emplace_back([this, c] {
+                c.SetContext();
+                m_ready.fetch_add(1);
+                while (!m_go.load())
+                    std::this_thread::yield();
+            });
+        }
+        while (m_ready.load() != count)
+            std::this_thread::yield();
+    }
+    ~ContextWorkers() { Join(); }
+    ContextWorkers(const ContextWorkers&) = delete;
+    ContextWorkers& operator=(const ContextWorkers&) = delete;
+
+    void LetGo() { m_go.store(true); }
+    void Join() {
+        LetGo();
+        for (std::thread& worker : m_workers) {
+            if (worker.joinable()) worker.join();
+        }
+    }
+
+  private:
+    std::atomic<int> m_ready{0};
+    std::atomic<bool> m_go{false};
+    std::vector<std::thread> m_workers;
 };
 
 }  // namespace quillet_host_driver

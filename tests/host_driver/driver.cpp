@@ -1,12 +1,13 @@
 // The host driver: plays one host behaviour (a row of the table) per CTest test.
 //
-//     host_row_driver LIBRARY ROW [--rounds N] [--runs M] [--keep]
+//     host_row_driver LIBRARY ROW [--rounds N] [--runs M] [--with FILE]... [--keep]
 //     host_row_driver --list
 //
 // For each of the row's runs the driver copies itself (as the host, named "host") and the library
-// into a fresh directory with a Quillet.ini, starts that copy as `host --play ROW LIBRARY N`,
-// waits for it within the row's time bound and has the row check what it left. It prints one line
-// "host row ROW: M runs of N rounds, F failed" and exits with 0 when no run failed.
+// into a fresh directory with a Quillet.ini (and each FILE given with --with), starts that copy as
+// `host --play ROW LIBRARY N`, waits for it within the row's time bound and has the row check what
+// it left. It prints one line "host row ROW: M runs of N rounds, F failed" and exits with 0 when no
+// run failed.
 //
 // Adding a row: in a file tests/host_driver/rows_<topic>.cpp (rows_<topic>_posix.cpp or
 // _win32.cpp for one platform only), write a play function `int Play(const PlayContext&)` that
@@ -23,6 +24,7 @@
 
 #include "host_driver/host_process.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -46,12 +48,27 @@ std::map<std::string, Row>& Rows() {
 
 const char* gRowName = "";
 
+// The sanitizers make a round ten to fifty times slower: CTest's run takes a tenth of the rounds
+// there, unless --rounds says otherwise.
+constexpr int kRoundsDivisor =
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    10;
+#else
+    1;
+#endif
+
+// With QUILLET_HOST_LONG_RUN set: at least this many rounds of each row that repeats its
+// behaviour in one process, and this many processes of each row that plays it once.
+constexpr int kLongRunRounds = 200;
+constexpr int kLongRunRuns = kRoundsDivisor > 1 ? 10 : 25;
+
 struct Options {
     std::string library;
     std::string row;
     int rounds = -1;
     int runs = -1;
     bool keep = false;
+    std::vector<std::string> companions;
 };
 
 bool ReadOptions(int argc, char** argv, Options& options) {
@@ -62,6 +79,8 @@ bool ReadOptions(int argc, char** argv, Options& options) {
         const std::string option = argv[i];
         if (option == "--keep") {
             options.keep = true;
+        } else if (option == "--with" && i + 1 < argc) {
+            options.companions.emplace_back(argv[++i]);
         } else if ((option == "--rounds" || option == "--runs") && i + 1 < argc) {
             (option == "--rounds" ? options.rounds : options.runs) = std::atoi(argv[++i]);
         } else {
@@ -84,6 +103,8 @@ fs::path Install(const Row& row, const Options& options, const std::string& host
     fs::create_directories(app);
     fs::copy_file(OwnPath(), app / hostName);
     fs::copy_file(options.library, app / fs::path(options.library).filename());
+    for (const std::string& companion : options.companions)
+        fs::copy_file(companion, app / fs::path(companion).filename());
     if (row.logOn) WriteFile(app / "Quillet.ini", "[Quillet]\nEnableLogLog=1\n");
     if (row.prepare != nullptr) row.prepare(app);
     return root;
@@ -103,8 +124,13 @@ int Drive(const Options& options) {
     }
     const Row& row = found->second;
     gRowName = found->first.c_str();
-    const int rounds = options.rounds > 0 ? options.rounds : row.rounds;
-    const int runs = options.runs > 0 ? options.runs : row.runs;
+    const bool longRun = std::getenv("QUILLET_HOST_LONG_RUN") != nullptr;
+    int rounds = std::max(1, row.rounds / kRoundsDivisor);
+    int runs = row.runs;
+    if (longRun && row.rounds > 1) rounds = std::max(row.rounds, kLongRunRounds);
+    if (longRun && row.rounds == 1) runs = std::max(row.runs, kLongRunRuns);
+    if (options.rounds > 0) rounds = options.rounds;
+    if (options.runs > 0) runs = options.runs;
     const std::string hostName = "host" + OwnPath().extension().string();
     int failed = 0;
     int skipped = 0;
@@ -177,14 +203,28 @@ int Count(const std::string& text, const std::string& part) {
     return count;
 }
 
-bool Fail(const char* format, ...) {
+namespace {
+void Report(const char* format, va_list arguments) {
     std::fprintf(stderr, "host row %s: ", gRowName);
+    std::vfprintf(stderr, format, arguments);
+    std::fputc('\n', stderr);
+}
+}  // namespace
+
+bool Fail(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
+    Report(format, arguments);
     va_end(arguments);
-    std::fputc('\n', stderr);
     return false;
+}
+
+int PlayFailed(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    Report(format, arguments);
+    va_end(arguments);
+    return 1;
 }
 
 }  // namespace quillet_host_driver
@@ -199,7 +239,9 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--play") == 0) return Play(argv[2], argv[3], argv[4]);
     Options options;
     if (!ReadOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s LIBRARY ROW [--rounds N] [--runs M] [--keep]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s LIBRARY ROW [--rounds N] [--runs M] [--with FILE]... [--keep]\n",
+                     argv[0]);
         return 2;
     }
     return Drive(options);

@@ -40,6 +40,8 @@ struct PlayContext {
     fs::path app;         // the host's directory: the library, Quillet.ini and the log lie here
     int rounds;           // how often the behaviour is repeated inside this process
 };
+// Files that the driver was given with --with lie in the host's directory too, under their own
+// names (plug-ins, for instance).
 
 // What a row's check sees, in the driver, once the host process of one run has ended.
 struct RunResult {
@@ -95,7 +97,9 @@ extern const std::string kOpeningBanner;
 bool EndsWith(const std::string& text, const std::string& end);
 // How often `part` occurs in `text`.
 int Count(const std::string& text, const std::string& part);
-// Says why a play or a check failed, on the standard error, with the row's name; returns false.
+// Says why a check failed, on the standard error, with the row's name; returns false.
 bool Fail(const char* format, ...);
+// The same for a play: returns the failed play's exit status, 1.
+int PlayFailed(const char* format, ...);
 
 }  // namespace quillet_host_driver

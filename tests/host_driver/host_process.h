@@ -16,4 +16,13 @@ std::filesystem::path OwnPath();
 int RunHost(const std::filesystem::path& program, const std::vector<std::string>& arguments,
             const std::filesystem::path& directory, int timeoutSeconds, int& processId);
 
+// How many mappings of the library at `path` the process holds (the segments of its image on
+// POSIX, 1 for a loaded DLL on Windows).
+int ImageMappings(const std::string& path);
+
+// Whether the system keeps a library mapped past its unload while a thread that registered a
+// cleanup with it lives (glibc does; Windows ends the library at once, running the cleanups of
+// every thread on the unloading one).
+extern const bool kImageKeptForLivingThreads;
+
 }  // namespace quillet_host_driver

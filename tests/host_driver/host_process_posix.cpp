@@ -6,8 +6,10 @@
 #include "host_driver/driver.h"
 #include "host_driver/host_process.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <thread>
 
 namespace quillet_host_driver {
@@ -25,6 +27,20 @@ void Library::Close() {
     if (m_handle != nullptr) ::dlclose(m_handle);
     m_handle = nullptr;
 }
+
+int ImageMappings(const std::string& path) {
+    std::error_code ignored;
+    const std::string target = std::filesystem::canonical(path, ignored).string();
+    std::ifstream maps("/proc/self/maps");
+    int found = 0;
+    for (std::string line; std::getline(maps, line);) {
+        const std::size_t at = line.size() - std::min(line.size(), target.size());
+        if (at > 0 && line[at - 1] == ' ' && line.compare(at, target.size(), target) == 0) ++found;
+    }
+    return found;
+}
+
+const bool kImageKeptForLivingThreads = true;
 
 std::filesystem::path OwnPath() {
     return std::filesystem::read_symlink("/proc/self/exe");

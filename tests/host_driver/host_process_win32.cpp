@@ -24,6 +24,13 @@ void Library::Close() {
     m_handle = nullptr;
 }
 
+int ImageMappings(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    return GetModuleHandleA(name.c_str()) != nullptr ? 1 : 0;
+}
+
+const bool kImageKeptForLivingThreads = false;
+
 std::filesystem::path OwnPath() {
     char path[MAX_PATH * 4];
     const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
@@ -32,9 +39,11 @@ std::filesystem::path OwnPath() {
 
 int RunHost(const std::filesystem::path& program, const std::vector<std::string>& arguments,
             const std::filesystem::path& directory, int timeoutSeconds, int& processId) {
-    std::string command = "\"" + program.string() + "\"";
+    // Appended piece by piece: GCC 12 warns of an overlap in a chain of + that has none.
+    std::string command(1, '"');
+    command.append(program.string()).push_back('"');
     for (const std::string& argument : arguments)
-        command += " \"" + argument + "\"";
+        command.append(" \"").append(argument).push_back('"');
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
