@@ -131,7 +131,15 @@ int Drive(const Options& options) {
     if (longRun && row.rounds == 1) runs = std::max(row.runs, kLongRunRuns);
     if (options.rounds > 0) rounds = options.rounds;
     if (options.runs > 0) runs = options.runs;
+    // The bound holds for the row's own rounds; more rounds get more time.
+    const int timeoutSeconds =
+        row.timeoutSeconds * std::max(1, rounds * kRoundsDivisor / std::max(1, row.rounds));
     const std::string hostName = "host" + OwnPath().extension().string();
+    if (row.hostUnsafeInSignalHandler) {
+        const char* tsanOptions = std::getenv("TSAN_OPTIONS");
+        SetEnvironment("TSAN_OPTIONS", std::string(tsanOptions != nullptr ? tsanOptions : "") +
+                                           ":report_signal_unsafe=0");
+    }
     int failed = 0;
     int skipped = 0;
     for (int r = 0; r < runs; ++r) {
@@ -141,7 +149,7 @@ int Drive(const Options& options) {
         RunResult run{-1, app, 0};
         run.status =
             RunHost(app / hostName, {"--play", options.row, library, std::to_string(rounds)}, app,
-                    row.timeoutSeconds, run.processId);
+                    timeoutSeconds, run.processId);
         if (run.status == kNotOnThisPlatform) {
             ++skipped;
         } else if (!CheckRun(row, run)) {

@@ -60,6 +60,9 @@ struct Row {
     int runs = 1;    // host processes per CTest run; --runs overrides
     int timeoutSeconds = 60;
     bool logOn = true;  // a Quillet.ini that switches the diagnostic log on, beside the host
+    // The host itself makes calls that are not async-signal-safe from a signal handler (exit):
+    // ThreadSanitizer is told not to report them.
+    bool hostUnsafeInSignalHandler = false;
     // In the driver, before each run, in the run's fresh directory.
     void (*prepare)(const fs::path& app) = nullptr;
     int (*play)(const PlayContext& host) = nullptr;

@@ -11,6 +11,9 @@ namespace quillet_host_driver {
 
 std::filesystem::path OwnPath();
 
+// Sets an environment variable of the driver, which the hosts it starts inherit.
+void SetEnvironment(const char* name, const std::string& value);
+
 // Runs `program` with `arguments` in `directory`; returns its exit status (128 + the signal's
 // number for a signal), or -1 when it was still running after `timeoutSeconds` and was killed.
 int RunHost(const std::filesystem::path& program, const std::vector<std::string>& arguments,

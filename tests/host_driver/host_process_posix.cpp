@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -41,6 +42,10 @@ int ImageMappings(const std::string& path) {
 }
 
 const bool kImageKeptForLivingThreads = true;
+
+void SetEnvironment(const char* name, const std::string& value) {
+    ::setenv(name, value.c_str(), 1);
+}
 
 std::filesystem::path OwnPath() {
     return std::filesystem::read_symlink("/proc/self/exe");

@@ -31,6 +31,10 @@ int ImageMappings(const std::string& path) {
 
 const bool kImageKeptForLivingThreads = false;
 
+void SetEnvironment(const char* name, const std::string& value) {
+    SetEnvironmentVariableA(name, value.c_str());
+}
+
 std::filesystem::path OwnPath() {
     char path[MAX_PATH * 4];
     const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);

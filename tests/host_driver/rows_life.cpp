@@ -30,7 +30,7 @@ bool ClosedWithBanner(const RunResult& run) {
 // A library that the host loads for good and never unloads.
 Library* gKept = nullptr;
 
-// Loads the library for good and writes a line through it.
+// Loads the library for good and writes a line through it, with a context of the thread's own.
 bool LoadAndWrite(const PlayContext& host) {
     gKept = new Library(host.library);
     CInterface c;
@@ -60,6 +60,9 @@ int PlayExitFromWorker(const PlayContext& host) {
 extern "C" void ExitOnSignal(int) {
     std::exit(0);
 }
+// exit is not async-signal-safe, whatever runs in it: the C library's closing of streams, the
+// calling thread's thread_local destructors (the release of its context among them) and the
+// library's detach step all run inside the handler.
 int PlayExitFromSignalHandler(const PlayContext& host) {
     if (!LoadAndWrite(host)) return 1;
     std::signal(SIGTERM, ExitOnSignal);
@@ -228,7 +231,8 @@ QUILLET_HOST_ROW(closing_banner_at_exit_from_worker,
                  .about = "a worker calls exit while main waits for it", .play = PlayExitFromWorker,
                  .check = ClosedWithBanner);
 QUILLET_HOST_ROW(closing_banner_at_exit_in_signal_handler, .about = "exit from a signal handler",
-                 .play = PlayExitFromSignalHandler, .check = ClosedWithBanner);
+                 .hostUnsafeInSignalHandler = true, .play = PlayExitFromSignalHandler,
+                 .check = ClosedWithBanner);
 QUILLET_HOST_ROW(threads_live_through_loads,
                  .about = "8 threads use the library through 50 loads and unloads", .rounds = 50,
                  .play = PlayThreadsLiveThroughLoads);
