@@ -78,8 +78,8 @@ struct RowRegistration {
 };
 
 // Declares a row: QUILLET_HOST_ROW(name, .about = "...", .play = Play...);
-// The name must begin a line of a rows_*.cpp file, so that CMake finds it there and registers
-// the CTest test host_row.<name>.
+// The macro must begin a line of a rows_*.cpp file, so that CMake finds the name there and
+// registers the CTest test host_row.<name>.
 #define QUILLET_HOST_ROW(name, ...)                                                         \
     [[maybe_unused]] const ::quillet_host_driver::RowRegistration gRowRegistration_##name { \
 #name, ::quillet_host_driver::Row {                                                 \
