@@ -6,7 +6,6 @@
 #include "services/thread_context_view.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -277,46 +276,4 @@ TEST(ThreadContext, ReleasedContextReadsAsEmptyToLaterCleanups) {
     EXPECT_EQ(seen.expanded, "[|]");
     EXPECT_EQ(seen.valueAfterWrite, "");
     EXPECT_EQ(seen.topAfterWrite, "");
-}
-
-// The unload step runs the exit handlers of a thread still alive (its context's release among
-// them) on the unloading thread, and leaves nothing for the thread's own end: each handler
-// runs once, and nothing more is registered after the step.
-TEST(ThreadContext, TheUnloadStepRunsTheHandlersOfLiveThreadsOnce) {
-    struct Seen {
-        std::mutex lock;
-        std::vector<std::thread::id> ranOn;
-    };
-    auto cleanup = [](void* data) {
-        auto& seen = *static_cast<Seen*>(data);
-        std::lock_guard<std::mutex> guard(seen.lock);
-        seen.ranOn.push_back(std::this_thread::get_id());
-    };
-    Seen seen;
-    std::mutex lock;
-    std::condition_variable changed;
-    bool registered = false;
-    bool released = false;
-    std::thread live([&] {
-        ASSERT_TRUE(Quillet::os::AtThreadExit(cleanup, &seen));
-        ThreadContext::Map::Set("user", std::string(100, 'u'));
-        ThreadContext::Stack::Push(std::string(100, 's'));
-        std::unique_lock<std::mutex> hold(lock);
-        registered = true;
-        changed.notify_all();
-        changed.wait(hold, [&] { return released; });
-    });
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        changed.wait(hold, [&] { return registered; });
-    }
-    Quillet::os::ReleaseThreadExits();
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        released = true;
-    }
-    changed.notify_all();
-    live.join();
-    EXPECT_EQ(seen.ranOn, std::vector<std::thread::id>{std::this_thread::get_id()});
-    EXPECT_FALSE(Quillet::os::AtThreadExit(cleanup, &seen));
 }

@@ -35,10 +35,13 @@ void RenewInChild() {
     new (&gShared->lock) std::shared_mutex;
 }
 
-// Never destroyed: code running during process shutdown may still read the map.
+// Never destroyed: code running during process shutdown may still read the map. In the image's
+// own storage rather than on the heap, so that an unloaded image leaves no block behind.
+alignas(SharedValues) unsigned char gSharedStorage[sizeof(SharedValues)];
+
 SharedValues& Shared() {
     static SharedValues* shared = [] {
-        gShared = new SharedValues;
+        gShared = new (gSharedStorage) SharedValues;
         return gShared;
     }();
     return *shared;
@@ -78,6 +81,15 @@ void GlobalContext::Map::Remove(std::string_view key) {
     SharedValues& shared = Shared();
     std::unique_lock writing(shared.lock);
     shared.values.erase(KeyHash(key));
+}
+
+void GlobalContextView::ReleaseValues() noexcept {
+    if (gShared == nullptr) return;
+    std::unordered_map<std::uint64_t, std::string> released;
+    {
+        std::unique_lock writing(gShared->lock);
+        released.swap(gShared->values);
+    }
 }
 
 void GlobalContext::Map::Clear() {

@@ -44,10 +44,10 @@ void CountStackEmptied() noexcept {
     gStacksInUse.fetch_sub(1, std::memory_order_relaxed);
 }
 
-// On the owning thread at its exit, or, in the unload step, on the unloading thread for every
-// thread still alive: the marks set are then the unloading thread's, which is sound, since its
-// own state goes in the same step and no context can be kept after it. (The marks cannot
-// tell the owner: with emulated thread-local storage an ending thread may find them anew.)
+// On the owning thread at its exit, or, in the unload step on Windows, on the unloading thread
+// for every thread still alive: the marks set are then the unloading thread's, which is sound,
+// since its own state goes in the same step and no context can be kept after it. (The marks
+// cannot tell the owner: with emulated thread-local storage an ending thread may find them anew.)
 void ReleaseState(void* state) noexcept {
     auto* ended = static_cast<ThreadState*>(state);
     tState = nullptr;

@@ -25,4 +25,9 @@ namespace Quillet::GlobalContextView {
 // must not reach the process-wide map itself.
 int WithValue(std::uint64_t keyHash, int (*use)(std::string_view value, void* data), void* data);
 
+// The detach step's part: frees the map's values, so that an image that is unloaded leaves
+// none of them behind. The map itself stays usable (and empty) for code that runs later in a
+// process's exit.
+void ReleaseValues() noexcept;
+
 }  // namespace Quillet::GlobalContextView

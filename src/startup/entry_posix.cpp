@@ -1,5 +1,7 @@
 // Load and unload hooks of the POSIX shared library, and the version block it carries.
 
+#include <cstdlib>
+
 #include "platform/os.h"
 #include "quillet/types.h"
 #include "quillet/version.h"
@@ -33,22 +35,36 @@ constexpr ULong kFileFlagsMask = 0x3F;
     0,
     0};
 
+// The detach step, at the image's unload or at the process's exit or quick exit. Nothing may
+// unwind into the loader or the C library.
+void RunDetachStep() noexcept {
+    try {
+        Detach();
+    } catch (...) {
+    }
+}
+
+// quick_exit runs no destructors, only the handlers registered for it. One per image: the C
+// library removes an image's handlers when it unmaps the image, and the next load registers
+// its own.
+extern "C" void DetachAtQuickExit() {
+    RunDetachStep();
+}
+
 // Construction runs the attach step when the loader runs the library's initialisers; the
 // destructor, registered once attach is done, runs the detach step at unload or exit, before
 // the destructors registered earlier (the process-wide strings' among them).
 struct LoaderNotifications {
     LoaderNotifications() noexcept {
-        // Nothing may unwind into the loader, and the loader is never told of a failure.
+        // The loader is never told of a failure.
         try {
             Attach();
         } catch (...) {
         }
+        std::at_quick_exit(DetachAtQuickExit);
     }
     ~LoaderNotifications() {
-        try {
-            Detach();
-        } catch (...) {
-        }
+        RunDetachStep();
         os::ReleaseThreadExits();
     }
 };

@@ -7,6 +7,7 @@
 #include "quillet/config.h"
 #include "quillet/levels.h"
 #include "quillet/log_log.h"
+#include "services/thread_context_view.h"
 #include "startup/build_info.h"
 #include "startup/file_version_info.h"
 #include "startup/log_close.h"
@@ -80,11 +81,14 @@ void Attach(std::string_view executablePath) {
 }
 
 void Detach(Departure departure) {
+    // At the process's end the memory goes with it, and a thread that the system ended may have
+    // held the map's lock.
     if (departure == Departure::ProcessEndOtherThreadsEnded) {
         CloseLogAfterOtherThreadsEnded();
-    } else {
-        LogLog::Close();
+        return;
     }
+    LogLog::Close();
+    GlobalContextView::ReleaseValues();
 }
 
 }  // namespace Startup
