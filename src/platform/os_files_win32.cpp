@@ -1,6 +1,7 @@
 // Files and streams on Windows: the share-mode open (of a disk file with one name, kept when
-// this process wrote it), the write of a line at once to the file's handle, and the closing
-// text past writers that the system ended.
+// this process left it as its own), the check that a handle still leads to its file, the write
+// of a line at once to the file's handle under a lock that survives a writer's termination,
+// and the closing text past writers that stalled or that the system ended.
 
 #include <fcntl.h>
 #include <io.h>
@@ -11,42 +12,51 @@
 
 #include "platform/os.h"
 #include "platform/os_win32_common.h"
+#include "platform/own_files.h"
 
 namespace Quillet::os {
 
 namespace {
 
-std::uint64_t Ticks(const FILETIME& time) noexcept {
-    return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+using detail::LeftFile;
+
+// The stream that the closing text was written past its writers to, and closed; a writer that
+// comes to it later finds it here, under the lock, and writes nothing.
+std::FILE* gClosedPastWriters = nullptr;
+
+LeftFile Describe(const BY_HANDLE_FILE_INFORMATION& information) noexcept {
+    return {information.dwVolumeSerialNumber,
+            (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow,
+            (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow,
+            static_cast<std::int64_t>(information.ftCreationTime.dwHighDateTime),
+            information.ftCreationTime.dwLowDateTime};
 }
 
-// A file time counts in 100 ns; the margin keeps a file written at the process's very start
-// from reading as older than the process.
-constexpr std::uint64_t kStartMargin = 1000000;  // 100 ms
-
-bool WrittenSinceStart(const BY_HANDLE_FILE_INFORMATION& information) noexcept {
-    FILETIME creation{}, exit{}, kernel{}, user{};
-    if (!GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user)) return true;
-    return Ticks(information.ftLastWriteTime) + kStartMargin >= Ticks(creation);
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& information) noexcept {
+    const LeftFile file = Describe(information);
+    return {file.device, file.index};
 }
 
 // Makes the opened file ready for the log: a file on a disk with its one name and no reparse
 // point, then cut or wound to its end.
-bool PrepareOpened(HANDLE file, ExistingFile existing) noexcept {
+bool PrepareOpened(HANDLE file, ExistingFile existing, FileIdentity& identity) noexcept {
     BY_HANDLE_FILE_INFORMATION information{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
         (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
         information.nNumberOfLinks != 1) {
         return false;
     }
-    if (existing == ExistingFile::KeptWhenWrittenSinceStart && WrittenSinceStart(information))
+    identity = IdentityOf(information);
+    if (existing == ExistingFile::KeptWhenThisProcessLeftIt &&
+        detail::LeftByThisProcess(Describe(information))) {
         return SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_END) != 0;
+    }
     return SetEndOfFile(file) != 0;
 }
 
 }  // namespace
 
-std::FILE* OpenDenyWrite(const char* path, ExistingFile existing) noexcept {
+std::FILE* OpenDenyWrite(const char* path, ExistingFile existing, FileIdentity* identity) noexcept {
     if (path == nullptr) return nullptr;
     const DWORD attributes = GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
@@ -58,7 +68,8 @@ std::FILE* OpenDenyWrite(const char* path, ExistingFile existing) noexcept {
         CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
-    if (!PrepareOpened(file, existing)) {
+    FileIdentity opened{};
+    if (!PrepareOpened(file, existing, opened)) {
         CloseHandle(file);
         return nullptr;
     }
@@ -68,7 +79,12 @@ std::FILE* OpenDenyWrite(const char* path, ExistingFile existing) noexcept {
         return nullptr;
     }
     std::FILE* stream = _fdopen(descriptor, "w+b");
-    if (stream == nullptr) _close(descriptor);
+    if (stream == nullptr) {
+        _close(descriptor);
+        return nullptr;
+    }
+    if (identity != nullptr) *identity = opened;
+    gClosedPastWriters = nullptr;
     return stream;
 }
 
@@ -118,10 +134,33 @@ bool WriteWhole(HANDLE file, const char* data, std::size_t size) noexcept {
     return true;
 }
 
-// Keeps the pieces of one write together, and each write's place in the file. A writer that
-// the system ended inside a write never releases it; the closing text written past such
-// writers takes none.
-SRWLOCK gPiecesLock = SRWLOCK_INIT;
+// Keeps the pieces of one write together, and each write's place in the file. A mutex, since
+// it tells the next taker of a writer that the system ended holding it (TerminateThread, or
+// every other thread at the process's end): that writer never releases it, and a lock that
+// cannot tell would stop every writer after it for ever.
+class PiecesLock {
+  public:
+    PiecesLock() noexcept : m_mutex(CreateMutexW(nullptr, FALSE, nullptr)) {}
+    ~PiecesLock() {
+        if (m_mutex != nullptr) CloseHandle(m_mutex);
+    }
+    PiecesLock(const PiecesLock&) = delete;
+    PiecesLock& operator=(const PiecesLock&) = delete;
+
+    // Takes the lock within `bound` milliseconds. `abandoned` tells that its last holder ended
+    // holding it, perhaps in the middle of a line.
+    bool Take(DWORD bound, bool& abandoned) noexcept {
+        const DWORD result = m_mutex != nullptr ? WaitForSingleObject(m_mutex, bound) : WAIT_FAILED;
+        abandoned = result == WAIT_ABANDONED;
+        return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+    }
+    void Give() noexcept { ReleaseMutex(m_mutex); }
+
+  private:
+    HANDLE m_mutex;
+};
+PiecesLock gPiecesLock;
+
 
 // Whether the file ends a line (an empty one does too); leaves the file pointer at its end.
 bool EndsALine(HANDLE file) noexcept {
@@ -147,26 +186,55 @@ bool EndsALine(HANDLE file) noexcept {
 // free, so that neither a flush at the runtime's end nor the close can put bytes behind the
 // closing banner or wait for a thread that the system ended holding that lock.
 bool WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {
-    const HANDLE file = pieces != nullptr ? FileOf(stream) : INVALID_HANDLE_VALUE;
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool whole = true;
-    AcquireSRWLockExclusive(&gPiecesLock);
-    for (int i = 0; i < count && i < kMaxWritePieces; ++i) {
+    bool abandoned = false;
+    if (stream == nullptr || pieces == nullptr || !gPiecesLock.Take(INFINITE, abandoned))
+        return false;
+    const HANDLE file = stream != gClosedPastWriters ? FileOf(stream) : INVALID_HANDLE_VALUE;
+    bool whole = file != INVALID_HANDLE_VALUE;
+    // A line that an ended writer left half written is ended before the next one.
+    if (whole && abandoned && !EndsALine(file)) WriteWhole(file, "\r\n", 2);
+    for (int i = 0; whole && i < count && i < kMaxWritePieces; ++i) {
         if (pieces[i].size > 0 && !WriteWhole(file, pieces[i].data, pieces[i].size)) whole = false;
     }
-    ReleaseSRWLockExclusive(&gPiecesLock);
+    gPiecesLock.Give();
     return whole;
 }
 
-// A writer that may still resume would write through the same handle behind the text:
-// Windows cannot turn a handle aside, so only writers that the system ended are written past.
-bool WriteAsLast(std::FILE* stream, const char* bytes, std::size_t size,
-                 StalledWriters writers) noexcept {
-    const HANDLE file = writers == StalledWriters::Ended && bytes != nullptr ? FileOf(stream)
-                                                                             : INVALID_HANDLE_VALUE;
-    if (file == INVALID_HANDLE_VALUE) return false;
-    if (!EndsALine(file) && !WriteWhole(file, "\r\n", 2)) return false;
-    return WriteWhole(file, bytes, size);
+bool LeadsTo(std::FILE* stream, const FileIdentity& identity) noexcept {
+    const HANDLE file = FileOf(stream);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (file == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file, &information))
+        return false;
+    const FileIdentity found = IdentityOf(information);
+    return found.device == identity.device && found.index == identity.index;
+}
+
+void NoteLeftAsOwn(std::FILE* stream) noexcept {
+    const HANDLE file = FileOf(stream);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &information))
+        detail::NoteLeftByThisProcess(Describe(information));
+}
+
+// Windows cannot turn a handle aside: the text goes past the writers once the lock is held,
+// since then none is inside a write and none that comes later reaches the handle. The lock is
+// waited for briefly while stalled writers may resume, and not at all when they have ended
+// (an ended holder has abandoned it).
+bool WriteAsLast(std::FILE* stream, const FileIdentity& identity, const char* bytes,
+                 std::size_t size, StalledWriters writers) noexcept {
+    bool abandoned = false;
+    const DWORD bound = writers == StalledWriters::Ended ? 0 : 100;
+    if (bytes == nullptr || !gPiecesLock.Take(bound, abandoned)) return false;
+    const bool ours = LeadsTo(stream, identity);
+    if (ours) {
+        const HANDLE file = FileOf(stream);
+        if (EndsALine(file) || WriteWhole(file, "\r\n", 2)) WriteWhole(file, bytes, size);
+        NoteLeftAsOwn(stream);
+        gClosedPastWriters = stream;
+        std::fclose(stream);
+    }
+    gPiecesLock.Give();
+    return ours;
 }
 
 }  // namespace Quillet::os
