@@ -71,6 +71,12 @@ bool HoldsWholeLinesOnly(const std::string& content) {
     return true;
 }
 
+// Out of line, so that the frame that the cancellation unwinds holds no stack object of its own
+// (AddressSanitizer leaves an unwound frame's guard bytes marked).
+[[gnu::noinline]] void WriteALineOfTheCancelledWriter() {
+    LogLog::Write(Quillet::WARN, "a line of the writer that is cancelled");
+}
+
 // The host cancels a thread that writes line after line (its only other cancellation point is
 // its own test between lines): the thread ends, the others write on, the file stays whole.
 TEST_F(LogInItsHost, ACancelledWriterEndsAloneAndTheFileStaysWhole) {
@@ -81,7 +87,7 @@ TEST_F(LogInItsHost, ACancelledWriterEndsAloneAndTheFileStaysWhole) {
             pthread_t writer{};
             const auto writeOn = [](void*) -> void* {
                 for (;;) {
-                    LogLog::Write(Quillet::WARN, "a line of the writer that is cancelled");
+                    WriteALineOfTheCancelledWriter();
                     ::pthread_testcancel();
                 }
             };

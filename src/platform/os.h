@@ -80,8 +80,8 @@ enum class ExistingFile {
     KeptWhenThisProcessLeftIt,
 };
 
-// Which file an open descriptor or handle leads to: device and inode on POSIX, volume serial
-// number and file index on Windows.
+// Which file an open descriptor or handle leads to: device and inode on POSIX; on Windows the
+// system handle that the stream's descriptor held when it was opened.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t index = 0;
@@ -98,8 +98,9 @@ struct FileIdentity {
 std::FILE* OpenDenyWrite(const char* path, ExistingFile existing = ExistingFile::Truncated,
                          FileIdentity* identity = nullptr) noexcept;
 
-// Whether the stream's descriptor (handle) still leads to the file of that identity: a host may
-// have closed it and opened a file of its own under the same number.
+// Whether the stream's descriptor still leads to the file of that identity: a host may have
+// closed it and opened a file of its own under the same number. One fstat on POSIX; on Windows
+// no system call: the runtime's descriptor must still hold the handle it was opened with.
 bool LeadsTo(std::FILE* stream, const FileIdentity& identity) noexcept;
 
 // Notes the stream's file, as it is now, as one that this process leaves as its own, so that

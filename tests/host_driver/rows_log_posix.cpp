@@ -31,7 +31,7 @@ void* WriteUntilCancelled(void*) {
 }
 
 int PlayCancelAWriter(const PlayContext& host) {
-    auto* library = new Library(host.library);
+    static auto* library = new Library(host.library);  // kept loaded, and in reach, until exit
     if (!gC.Find(*library)) return 1;
     for (int round = 0; round < host.rounds; ++round) {
         pthread_t writer{};
@@ -68,7 +68,7 @@ bool WholeAfterCancellations(const RunResult& run) {
 // A careful daemon closes every descriptor above stderr at the top of main, then opens its data
 // file, which gets the log's number; a record stays in its stream's buffer until exit.
 int PlayHostTakesTheLogsNumber(const PlayContext& host) {
-    auto* library = new Library(host.library);
+    static auto* library = new Library(host.library);  // kept loaded, and in reach, until exit
     CInterface c;
     if (!c.Find(*library)) return 1;
     c.logWrite(kWarn, "a line before the host closes its descriptors");
@@ -95,7 +95,7 @@ int PlayAnotherUsersFileAtTheLogsName(const PlayContext& host) {
     const fs::path log = OwnLog(host);
     WriteFile(log, "planted\r\n");
     if (::chmod(log.c_str(), 0666) != 0 || ::chown(log.c_str(), 65534, 65534) != 0) return 1;
-    auto* library = new Library(host.library);
+    static auto* library = new Library(host.library);  // kept loaded, and in reach, until exit
     CInterface c;
     if (!c.Find(*library)) return 1;
     c.logWrite(kWarn, "a line that must not reach the planted file");
