@@ -87,7 +87,7 @@ void RatioReporter::PrintTable(std::ostream& out) const {
     compare("B2 layout Convert / hand-written floor", kLayoutOurs, kLayoutFloor, 0);
     compare("B2mc CompiledLayout / log4cxx", kMdcLayoutCompiled, kMdcLayoutLog4cxx, 0.35);
     compare("B2m layout Convert / log4cxx", kMdcLayoutOurs, kMdcLayoutLog4cxx, 0);
-    compare("B3 LogLog::Write / raw write(2)", kLineOurs, kLineWrite, 1.15);
+    compare("B3 LogLog::Write / raw write(2)", kLineOurs, kLineWrite, 1.25);
     compare("B3 LogLog::Write / spdlog file sink", kLineOurs, kLineSpdlog, 1.00);
 
     // Cost per character: the dearest length against the cheapest.

@@ -8,6 +8,7 @@
 #include <share.h>
 
 #include <cctype>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os.h"
+#include "support/log_banners.h"
 #include "quillet/log_log.h"
 
 using Quillet::LogLog;
@@ -142,6 +144,53 @@ TEST_F(LogLogShareMode, OnlyADiskFileWithOneNameIsTheLog) {
         LogLog::Close();
     }
     CloseHandle(pipe);
+}
+
+namespace {
+
+// A line long enough that its writer spends most of its time inside WriteFile, holding the
+// writers' lock; written without allocating, so that the writer holds no lock of the heap.
+char gLongText[3000];
+
+DWORD WINAPI WriteForEver(void*) {
+    for (;;)
+        LogLog::Write(70000, "{$}", static_cast<const char*>(gLongText));
+}
+
+DWORD WINAPI WriteOneLine(void*) {
+    LogLog::Write(70000, "a line after the ended writer");
+    return 0;
+}
+
+}  // namespace
+
+// A writer that the system ends while it holds the writers' lock (TerminateThread) stops no
+// other writer; closing still ends the file with the banner and lets go of it.
+TEST_F(LogLogShareMode, AWriterEndedInsideItsWriteStopsNoOther) {
+    std::memset(gLongText, 'x', sizeof gLongText - 1);
+    ASSERT_TRUE(LogLog::Open(path.c_str()));
+    HANDLE writer = CreateThread(nullptr, 0, WriteForEver, nullptr, 0, nullptr);
+    ASSERT_NE(writer, nullptr);
+    Sleep(50);
+    TerminateThread(writer, 1);
+    WaitForSingleObject(writer, INFINITE);
+    CloseHandle(writer);
+
+    HANDLE after = CreateThread(nullptr, 0, WriteOneLine, nullptr, 0, nullptr);
+    ASSERT_NE(after, nullptr);
+    const DWORD waited = WaitForSingleObject(after, 5000);
+    CloseHandle(after);
+    ASSERT_EQ(waited, static_cast<DWORD>(WAIT_OBJECT_0)) << "the next writer never got through";
+    LogLog::Close();
+
+    const std::string content = FileBytes(path);
+    EXPECT_NE(content.find(" - a line after the ended writer\r\n"), std::string::npos);
+    ASSERT_GE(content.size(), quillet_test::kClosingBanner.size());
+    EXPECT_EQ(content.substr(content.size() - quillet_test::kClosingBanner.size()),
+              quillet_test::kClosingBanner);
+    std::FILE* writerAfterClose = _fsopen(path.c_str(), "ab", _SH_DENYNO);
+    EXPECT_NE(writerAfterClose, nullptr) << "the log's handle was left open";
+    if (writerAfterClose != nullptr) std::fclose(writerAfterClose);
 }
 
 TEST(LogLogErrorCodeWin32, SystemTextFollowsThePrefixWithoutItsLineEnd) {

@@ -20,9 +20,9 @@ class QUILLET_API LogLog {
     LogLog& operator=(LogLog&& other) noexcept;
 
     static bool IsEnable() noexcept;
-    // Creates the file, or truncates one that an earlier process left (one that this process
-    // wrote keeps its lines), shared for reading only, and writes the opening banner. Only a
-    // regular file with no other name is used: false for anything else.
+    // Creates the file, or truncates one that is not this process's own log (that one keeps
+    // its lines), shared for reading only, and writes the opening banner. Only a regular file
+    // with no other name (on POSIX of the effective user) is used: false for anything else.
     static bool Open(const char* path);
     // Waits for the writers inside a write (some 100 ms at most; the banner goes past one that
     // stays), then writes the closing banner (only in the process that opened the file, not in

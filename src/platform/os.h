@@ -74,21 +74,40 @@ int ErrorText(ULong code, char* out, int size) noexcept;
 // What OpenDenyWrite does with a file already at the path.
 enum class ExistingFile {
     Truncated,
-    // Kept, the new bytes written at its end, when it was last written since this process
-    // started (by an earlier open in this process); truncated when it is older, as a file left
-    // by an earlier process is. Kept too when the process's start cannot be read.
-    KeptWhenWrittenSinceStart,
+    // Kept, the new bytes written at its end, when it is the very file that this process left
+    // as its own (NoteLeftAsOwn) and nothing has grown or shrunk it since; truncated otherwise,
+    // whatever its time, as a file left by an earlier process or written by the host is.
+    KeptWhenThisProcessLeftIt,
+};
+
+// Which file an open descriptor or handle leads to: device and inode on POSIX; on Windows the
+// system handle that the stream's descriptor held when it was opened.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;
 };
 
 // Creates or opens the file for reading and writing without line-end translation, shared for
 // reading only: while it stays open, other openers may read it but not write it. Only a
 // regular file that has no other name is used: a FIFO, a device, a directory, a file with
-// another hard link, and a symbolic link (on Windows any reparse point) in the path's last
-// place are refused and left as they are, and no open of them blocks. The checks and the lock
-// come before the truncation. A new file is readable by all and writable by its owner (0644,
-// less the umask on POSIX). Returns null on failure.
-std::FILE* OpenDenyWrite(const char* path,
-                         ExistingFile existing = ExistingFile::Truncated) noexcept;
+// another hard link, a file owned by another user than the effective one (POSIX), and a
+// symbolic link (on Windows any reparse point) in the path's last place are refused and left
+// as they are, and no open of them blocks. The checks and the lock come before the truncation.
+// A new file is readable by all and writable by its owner (0644, less the umask on POSIX).
+// Returns null on failure; otherwise `identity`, when given, names the file opened.
+std::FILE* OpenDenyWrite(const char* path, ExistingFile existing = ExistingFile::Truncated,
+                         FileIdentity* identity = nullptr) noexcept;
+
+// Whether the stream's descriptor still leads to the file of that identity: a host may have
+// closed it and opened a file of its own under the same number. One fstat on POSIX; on Windows
+// no system call: the runtime's descriptor must still hold the handle it was opened with.
+bool LeadsTo(std::FILE* stream, const FileIdentity& identity) noexcept;
+
+// Notes the stream's file, as it is now, as one that this process leaves as its own, so that
+// a later open with KeptWhenThisProcessLeftIt in this process (a library loaded again) keeps
+// it. The note outlives the library's unloading and is this process's alone: a child of a fork
+// and an earlier process of the same id do not share it.
+void NoteLeftAsOwn(std::FILE* stream) noexcept;
 
 // Reads the whole file at `path` into `out` when it is a regular file (or a link to one) of at
 // most `maxSize` bytes. Anything else (a FIFO, a device, a directory, a larger file, one that
@@ -114,13 +133,30 @@ enum class StalledWriters {
     Ended,      // ended by the system (Windows ends every other thread before process detach)
 };
 // Writes `size` bytes as the last text of the stream's file past such writers, on a line of its
-// own (after a CR LF when the file does not end in one), taking no lock that they may hold.
-// On POSIX the stream's descriptor is first turned to lead nowhere, so that what a resumed
-// writer writes does not reach the file; Windows cannot do so, and writes only past writers
-// that have Ended. Returns false when nothing was written. The stream is not to be used or
-// closed afterwards: a writer may still hold it.
-bool WriteAsLast(std::FILE* stream, const char* bytes, std::size_t size,
-                 StalledWriters writers) noexcept;
+// own (after a CR LF when the file does not end in one), and notes the file as NoteLeftAsOwn
+// does. Nothing is done unless the stream still leads to the file of `identity`. On POSIX the
+// stream's descriptor is first turned to lead nowhere, so that what a resumed writer writes
+// does not reach the file, and the stream is kept (returns false). Windows cannot turn a handle
+// aside: it waits briefly for the writers' lock (not at all for writers that Ended, whose lock
+// is abandoned), then writes, closes the stream and returns true; without the lock it writes
+// nothing. A stream not closed is not to be used or closed afterwards: a writer may hold it.
+bool WriteAsLast(std::FILE* stream, const FileIdentity& identity, const char* bytes,
+                 std::size_t size, StalledWriters writers) noexcept;
+
+// Holds off a deferred cancellation of the calling thread (pthread_cancel) for its lifetime, as
+// the C library's own stream functions do around their system calls: a cancellation that
+// arrives meanwhile takes effect at the thread's next cancellation point outside the library,
+// so that no write is cut in the middle and no lock of ours is left held. Nothing on Windows.
+class CancellationHeld {
+  public:
+    CancellationHeld() noexcept;
+    ~CancellationHeld();
+    CancellationHeld(const CancellationHeld&) = delete;
+    CancellationHeld& operator=(const CancellationHeld&) = delete;
+
+  private:
+    int m_previous;
+};
 
 // Fills `out` with the local time (time zone and daylight saving of the process) of a count
 // of seconds since 1970. Returns false when the conversion refuses the moment.

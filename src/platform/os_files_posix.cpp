@@ -1,6 +1,7 @@
-// Files and streams on POSIX: the locked open (of a regular file with one name, kept when this
-// process wrote it), the write of a line at once, the closing text past stalled writers, and
-// the bounded read of a small file.
+// Files and streams on POSIX: the locked open (of a regular file of the user with one name,
+// kept when this process left it as its own), the check that a descriptor still leads to its
+// file, the write of a line at once, the closing text past stalled writers, and the bounded
+// read of a small file.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,93 +18,96 @@
 #include <string>
 
 #include "platform/os.h"
+#include "platform/own_files.h"
 
 namespace Quillet::os {
 
 namespace {
 
-constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
-// File times come from a coarse clock that may lag the precise one by a tick; the margin
-// keeps a file that this process wrote at its very start from reading as older.
-constexpr std::int64_t kStartMargin = kNanosecondsPerSecond / 10;
+using detail::LeftFile;
 
-std::int64_t Nanoseconds(const timespec& time) noexcept {
-    return std::int64_t{time.tv_sec} * kNanosecondsPerSecond + time.tv_nsec;
-}
-
-// The clock ticks since boot at which this process started: the 22nd field of
-// /proc/self/stat, counted behind the command name's closing parenthesis (the name may hold
-// blanks and parentheses itself). 0 when it cannot be read.
-unsigned long long StartTicksSinceBoot() noexcept {
-    const int fd = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    char text[1024];
-    const ssize_t got = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
-    if (got <= 0) return 0;
-    text[got] = '\0';
-    const char* at = std::strrchr(text, ')');
-    if (at == nullptr) return 0;
-    constexpr int kFieldsBeforeStart = 20;  // fields 3 to 21
-    for (int field = 0; field < kFieldsBeforeStart && at != nullptr; ++field)
-        at = std::strchr(at + 1, ' ');
-    return at != nullptr ? std::strtoull(at + 1, nullptr, 10) : 0;
-}
-
-// When this process started, in nanoseconds on the clock that stamps files (its age on the
-// boot clock, taken from now); false when the system does not tell.
-bool ProcessStart(std::int64_t& start) noexcept {
-    const unsigned long long ticks = StartTicksSinceBoot();
-    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
-    timespec sinceBoot{}, now{};
-    if (ticks == 0 || ticksPerSecond <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &sinceBoot) != 0 ||
-        ::clock_gettime(CLOCK_REALTIME, &now) != 0) {
-        return false;
+// The file behind a descriptor as the record of files left keeps it; its birth time from
+// statx where the system gives one.
+bool Describe(int fd, const struct stat& status, LeftFile& file) noexcept {
+    file = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::uint64_t>(status.st_size), 0, 0};
+    struct statx extended {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_BTIME, &extended) == 0 &&
+        (extended.stx_mask & STATX_BTIME) != 0) {
+        file.birthSeconds = extended.stx_btime.tv_sec;
+        file.birthNanoseconds = extended.stx_btime.tv_nsec;
     }
-    const std::int64_t startSinceBoot =
-        static_cast<std::int64_t>(ticks / static_cast<unsigned long long>(ticksPerSecond)) *
-            kNanosecondsPerSecond +
-        static_cast<std::int64_t>(ticks % static_cast<unsigned long long>(ticksPerSecond)) *
-            kNanosecondsPerSecond / ticksPerSecond;
-    start = Nanoseconds(now) - (Nanoseconds(sinceBoot) - startSinceBoot);
     return true;
 }
 
-bool WrittenSinceStart(const struct stat& status) noexcept {
-    std::int64_t start = 0;
-    return !ProcessStart(start) || Nanoseconds(status.st_mtim) >= start - kStartMargin;
+bool LeftByThisProcess(int fd, const struct stat& status) noexcept {
+    LeftFile file{};
+    return Describe(fd, status, file) && detail::LeftByThisProcess(file);
 }
 
-// Makes the opened file ready for the log: a regular file with its one name, locked, then cut
-// or wound to its end.
-bool PrepareOpened(int fd, ExistingFile existing) noexcept {
+void NoteLeftAsOwn(int fd) noexcept {
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1) return false;
+    LeftFile file{};
+    if (::fstat(fd, &status) == 0 && Describe(fd, status, file))
+        detail::NoteLeftByThisProcess(file);
+}
+
+// Makes the opened file ready for the log: a regular file of the effective user with its one
+// name, locked, then cut or wound to its end. Another user's file would let that user read
+// and change what the library writes.
+bool PrepareOpened(int fd, ExistingFile existing, FileIdentity& identity) noexcept {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_nlink != 1 ||
+        status.st_uid != ::geteuid()) {
+        return false;
+    }
+    identity = {static_cast<std::uint64_t>(status.st_dev),
+                static_cast<std::uint64_t>(status.st_ino)};
     // Once it is known to be a regular file, writes may block as usual.
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return false;
     // The lock comes before the cut: a file that another writer holds must not be truncated.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
-    if (existing == ExistingFile::KeptWhenWrittenSinceStart && WrittenSinceStart(status))
+    if (existing == ExistingFile::KeptWhenThisProcessLeftIt && LeftByThisProcess(fd, status))
         return ::lseek(fd, 0, SEEK_END) >= 0;
     return ::ftruncate(fd, 0) == 0;
 }
 
+bool Identifies(int fd, const FileIdentity& identity) noexcept {
+    struct stat status {};
+    return fd >= 0 && ::fstat(fd, &status) == 0 &&
+           static_cast<std::uint64_t>(status.st_dev) == identity.device &&
+           static_cast<std::uint64_t>(status.st_ino) == identity.index;
+}
+
 }  // namespace
 
-std::FILE* OpenDenyWrite(const char* path, ExistingFile existing) noexcept {
+std::FILE* OpenDenyWrite(const char* path, ExistingFile existing, FileIdentity* identity) noexcept {
     if (!path) return nullptr;
     // The name is predictable: a link planted there must not lead the open (and the
     // truncation) to another file, and a FIFO or a device must not hold the open up.
     int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
     if (fd < 0) return nullptr;
-    if (!PrepareOpened(fd, existing)) {
+    FileIdentity opened{};
+    if (!PrepareOpened(fd, existing, opened)) {
         ::close(fd);
         return nullptr;
     }
     std::FILE* stream = ::fdopen(fd, "w+");
-    if (!stream) ::close(fd);
+    if (!stream) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (identity != nullptr) *identity = opened;
     return stream;
+}
+
+bool LeadsTo(std::FILE* stream, const FileIdentity& identity) noexcept {
+    return stream != nullptr && Identifies(::fileno(stream), identity);
+}
+
+void NoteLeftAsOwn(std::FILE* stream) noexcept {
+    if (stream != nullptr) NoteLeftAsOwn(::fileno(stream));
 }
 
 bool ReadSmallRegularFile(const char* path, std::size_t maxSize, std::string& out) {
@@ -179,9 +183,12 @@ bool WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcep
     return WriteAllTo(::fileno(stream), pieces, count);
 }
 
-bool WriteAsLast(std::FILE* stream, const char* bytes, std::size_t size, StalledWriters) noexcept {
+bool WriteAsLast(std::FILE* stream, const FileIdentity& identity, const char* bytes,
+                 std::size_t size, StalledWriters) noexcept {
     const int fd = stream != nullptr && bytes != nullptr ? ::fileno(stream) : -1;
-    if (fd < 0) return false;
+    // A number that the host has taken for a file of its own is neither turned aside nor
+    // written.
+    if (!Identifies(fd, identity)) return false;
     // The file stays reachable through a descriptor of its own; the stream's own number then
     // leads nowhere, so that a writer coming out of its stall writes there, not behind the text.
     const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -198,6 +205,7 @@ bool WriteAsLast(std::FILE* stream, const char* bytes, std::size_t size, Stalled
     const WritePiece pieces[] = {{"\r\n", end >= 0 && EndsALine(file, end) ? 0u : 2u},
                                  {bytes, size}};
     const bool whole = end >= 0 && WriteAllTo(file, pieces, 2);
+    NoteLeftAsOwn(file);
     ::close(file);
     return whole;
 }

@@ -1,52 +1,58 @@
 // Files and streams on Windows: the share-mode open (of a disk file with one name, kept when
-// this process wrote it), the write of a line at once to the file's handle, and the closing
-// text past writers that the system ended.
+// this process left it as its own), the check that a handle still leads to its file, the write
+// of a line at once to the file's handle under a lock that survives a writer's termination,
+// and the closing text past writers that stalled or that the system ended.
 
 #include <fcntl.h>
 #include <io.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "platform/os.h"
 #include "platform/os_win32_common.h"
+#include "platform/own_files.h"
 
 namespace Quillet::os {
 
 namespace {
 
-std::uint64_t Ticks(const FILETIME& time) noexcept {
-    return (std::uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
-}
+using detail::LeftFile;
 
-// A file time counts in 100 ns; the margin keeps a file written at the process's very start
-// from reading as older than the process.
-constexpr std::uint64_t kStartMargin = 1000000;  // 100 ms
+// The stream that the closing text was written past its writers to, and closed; a writer that
+// comes to it later finds it here, under the lock, and writes nothing.
+std::FILE* gClosedPastWriters = nullptr;
 
-bool WrittenSinceStart(const BY_HANDLE_FILE_INFORMATION& information) noexcept {
-    FILETIME creation{}, exit{}, kernel{}, user{};
-    if (!GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user)) return true;
-    return Ticks(information.ftLastWriteTime) + kStartMargin >= Ticks(creation);
+LeftFile Describe(const BY_HANDLE_FILE_INFORMATION& information) noexcept {
+    return {information.dwVolumeSerialNumber,
+            (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow,
+            (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow,
+            static_cast<std::int64_t>(information.ftCreationTime.dwHighDateTime),
+            information.ftCreationTime.dwLowDateTime};
 }
 
 // Makes the opened file ready for the log: a file on a disk with its one name and no reparse
 // point, then cut or wound to its end.
-bool PrepareOpened(HANDLE file, ExistingFile existing) noexcept {
+bool PrepareOpened(HANDLE file, ExistingFile existing, FileIdentity& identity) noexcept {
     BY_HANDLE_FILE_INFORMATION information{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &information) ||
         (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ||
         information.nNumberOfLinks != 1) {
         return false;
     }
-    if (existing == ExistingFile::KeptWhenWrittenSinceStart && WrittenSinceStart(information))
+    identity = {0, reinterpret_cast<std::uintptr_t>(file)};
+    if (existing == ExistingFile::KeptWhenThisProcessLeftIt &&
+        detail::LeftByThisProcess(Describe(information))) {
         return SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_END) != 0;
+    }
     return SetEndOfFile(file) != 0;
 }
 
 }  // namespace
 
-std::FILE* OpenDenyWrite(const char* path, ExistingFile existing) noexcept {
+std::FILE* OpenDenyWrite(const char* path, ExistingFile existing, FileIdentity* identity) noexcept {
     if (path == nullptr) return nullptr;
     const DWORD attributes = GetFileAttributesA(path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
@@ -58,7 +64,8 @@ std::FILE* OpenDenyWrite(const char* path, ExistingFile existing) noexcept {
         CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
-    if (!PrepareOpened(file, existing)) {
+    FileIdentity opened{};
+    if (!PrepareOpened(file, existing, opened)) {
         CloseHandle(file);
         return nullptr;
     }
@@ -68,7 +75,12 @@ std::FILE* OpenDenyWrite(const char* path, ExistingFile existing) noexcept {
         return nullptr;
     }
     std::FILE* stream = _fdopen(descriptor, "w+b");
-    if (stream == nullptr) _close(descriptor);
+    if (stream == nullptr) {
+        _close(descriptor);
+        return nullptr;
+    }
+    if (identity != nullptr) *identity = opened;
+    gClosedPastWriters = nullptr;
     return stream;
 }
 
@@ -118,10 +130,71 @@ bool WriteWhole(HANDLE file, const char* data, std::size_t size) noexcept {
     return true;
 }
 
-// Keeps the pieces of one write together, and each write's place in the file. A writer that
-// the system ended inside a write never releases it; the closing text written past such
-// writers takes none.
-SRWLOCK gPiecesLock = SRWLOCK_INIT;
+// Keeps the pieces of one write together, and each write's place in the file. It tells a
+// taker that its holder ended holding it (TerminateThread, or every other thread at the
+// process's end): such a holder never releases it, and a lock that cannot tell would stop every
+// writer after it for ever. The holder's thread id is the lock word, so that taking and giving
+// cost one atomic operation each; only a waiter that the holder keeps waiting asks the system
+// whether the holder still runs. (A kernel mutex tells the same, but at a call into the system
+// for every line.)
+class PiecesLock {
+  public:
+    // Takes the lock within `bound` milliseconds (INFINITE: until it is free or its holder
+    // ended). `abandoned` tells that its last holder ended holding it, perhaps in mid-line.
+    bool Take(DWORD bound, bool& abandoned) noexcept {
+        abandoned = false;
+        const DWORD self = GetCurrentThreadId();
+        if (TakeFree(self)) return true;
+        FILETIME waitStart{};
+        GetSystemTimeAsFileTime(&waitStart);
+        const ULONGLONG start = GetTickCount64();
+        for (unsigned round = 0;; ++round) {
+            if (TakeFree(self)) return true;
+            if (round < kSpinRounds) continue;
+            DWORD holder = m_holder.load(std::memory_order_relaxed);
+            // A holder with this thread's id ended, and the system gave its id again.
+            if (holder != 0 && round % kRoundsPerLook == 0 &&
+                (holder == self || !Runs(holder, waitStart)) &&
+                m_holder.compare_exchange_strong(holder, self, std::memory_order_acquire)) {
+                abandoned = true;
+                return true;
+            }
+            if (bound != INFINITE && GetTickCount64() - start >= bound) return false;
+            if (round < kSpinRounds + kRoundsPerLook) {
+                SwitchToThread();
+            } else {
+                Sleep(1);
+            }
+        }
+    }
+    void Give() noexcept { m_holder.store(0, std::memory_order_release); }
+
+  private:
+    static constexpr unsigned kSpinRounds = 4096;
+    static constexpr unsigned kRoundsPerLook = 16;
+
+    bool TakeFree(DWORD self) noexcept {
+        DWORD free = 0;
+        return m_holder.load(std::memory_order_relaxed) == 0 &&
+               m_holder.compare_exchange_strong(free, self, std::memory_order_acquire);
+    }
+
+    // Whether the thread `id` still runs and is the one that took the lock: a thread made since
+    // the wait began has that id only because the holder ended and its id was given again.
+    static bool Runs(DWORD id, const FILETIME& waitStart) noexcept {
+        const HANDLE thread = OpenThread(SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, FALSE, id);
+        if (thread == nullptr) return false;
+        FILETIME created{}, exited{}, kernel{}, user{};
+        const bool runs = WaitForSingleObject(thread, 0) == WAIT_TIMEOUT &&
+                          GetThreadTimes(thread, &created, &exited, &kernel, &user) &&
+                          CompareFileTime(&created, &waitStart) < 0;
+        CloseHandle(thread);
+        return runs;
+    }
+
+    std::atomic<DWORD> m_holder{0};  // the holder's thread id; 0 while free
+};
+PiecesLock gPiecesLock;
 
 // Whether the file ends a line (an empty one does too); leaves the file pointer at its end.
 bool EndsALine(HANDLE file) noexcept {
@@ -147,26 +220,53 @@ bool EndsALine(HANDLE file) noexcept {
 // free, so that neither a flush at the runtime's end nor the close can put bytes behind the
 // closing banner or wait for a thread that the system ended holding that lock.
 bool WriteAtOnce(std::FILE* stream, const WritePiece* pieces, int count) noexcept {
-    const HANDLE file = pieces != nullptr ? FileOf(stream) : INVALID_HANDLE_VALUE;
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool whole = true;
-    AcquireSRWLockExclusive(&gPiecesLock);
-    for (int i = 0; i < count && i < kMaxWritePieces; ++i) {
+    bool abandoned = false;
+    if (stream == nullptr || pieces == nullptr || !gPiecesLock.Take(INFINITE, abandoned))
+        return false;
+    const HANDLE file = stream != gClosedPastWriters ? FileOf(stream) : INVALID_HANDLE_VALUE;
+    bool whole = file != INVALID_HANDLE_VALUE;
+    // A line that an ended writer left half written is ended before the next one.
+    if (whole && abandoned && !EndsALine(file)) WriteWhole(file, "\r\n", 2);
+    for (int i = 0; whole && i < count && i < kMaxWritePieces; ++i) {
         if (pieces[i].size > 0 && !WriteWhole(file, pieces[i].data, pieces[i].size)) whole = false;
     }
-    ReleaseSRWLockExclusive(&gPiecesLock);
+    gPiecesLock.Give();
     return whole;
 }
 
-// A writer that may still resume would write through the same handle behind the text:
-// Windows cannot turn a handle aside, so only writers that the system ended are written past.
-bool WriteAsLast(std::FILE* stream, const char* bytes, std::size_t size,
-                 StalledWriters writers) noexcept {
-    const HANDLE file = writers == StalledWriters::Ended && bytes != nullptr ? FileOf(stream)
-                                                                             : INVALID_HANDLE_VALUE;
-    if (file == INVALID_HANDLE_VALUE) return false;
-    if (!EndsALine(file) && !WriteWhole(file, "\r\n", 2)) return false;
-    return WriteWhole(file, bytes, size);
+// A host that closes the runtime's descriptor and opens a file under it gives it another
+// handle. Asking the system which file a handle leads to costs a call into it on every line.
+bool LeadsTo(std::FILE* stream, const FileIdentity& identity) noexcept {
+    const HANDLE file = FileOf(stream);
+    return file != INVALID_HANDLE_VALUE && reinterpret_cast<std::uintptr_t>(file) == identity.index;
+}
+
+void NoteLeftAsOwn(std::FILE* stream) noexcept {
+    const HANDLE file = FileOf(stream);
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &information))
+        detail::NoteLeftByThisProcess(Describe(information));
+}
+
+// Windows cannot turn a handle aside: the text goes past the writers once the lock is held,
+// since then none is inside a write and none that comes later reaches the handle. The lock is
+// waited for briefly while stalled writers may resume, and not at all when they have ended
+// (an ended holder has abandoned it).
+bool WriteAsLast(std::FILE* stream, const FileIdentity& identity, const char* bytes,
+                 std::size_t size, StalledWriters writers) noexcept {
+    bool abandoned = false;
+    const DWORD bound = writers == StalledWriters::Ended ? 0 : 100;
+    if (bytes == nullptr || !gPiecesLock.Take(bound, abandoned)) return false;
+    const bool ours = LeadsTo(stream, identity);
+    if (ours) {
+        const HANDLE file = FileOf(stream);
+        if (EndsALine(file) || WriteWhole(file, "\r\n", 2)) WriteWhole(file, bytes, size);
+        NoteLeftAsOwn(stream);
+        gClosedPastWriters = stream;
+        std::fclose(stream);
+    }
+    gPiecesLock.Give();
+    return ours;
 }
 
 }  // namespace Quillet::os

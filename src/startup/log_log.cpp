@@ -94,10 +94,41 @@ constexpr char kLineEnd[] = "\r\n";
 // line end, so that its line does not continue the cut one.
 std::atomic<bool> gLastWriteCut{false};
 
+// The file that the open log's descriptor led to when it was opened.
+os::FileIdentity gIdentity;
+
+// Streams whose descriptor number the host took for a file of its own (closing ours behind
+// our back): never written, closed or turned aside again, since the number is the host's now,
+// and kept in reach. Older ones than the last few are let go of, still unclosed.
+constexpr int kLostKept = 8;
+std::atomic<std::FILE*> gLost[kLostKept] = {};
+std::atomic<unsigned> gLostCount{0};
+
+void KeepLost(std::FILE* stream) noexcept {
+    gLost[gLostCount.fetch_add(1, std::memory_order_relaxed) % kLostKept].store(
+        stream, std::memory_order_relaxed);
+}
+
+// Set once the open log's descriptor was found to lead elsewhere: the log is off from then
+// on, and its stream is never written or closed again.
+std::atomic<bool> gTaken{false};
+
+// Whether the stream still leads to the log's file.
+bool StillOurs(std::FILE* stream) noexcept {
+    if (gTaken.load(std::memory_order_relaxed)) return false;
+    if (os::LeadsTo(stream, gIdentity)) return true;
+    gTaken.store(true, std::memory_order_relaxed);
+    return false;
+}
+
 // Every write to the log goes this way: the stream's own buffer is never used, so that the
 // lines, written to the file directly, keep their order with the banners.
 void WritePieces(std::FILE* stream, const os::WritePiece* pieces, int count) noexcept {
     gWriterGate.Enter();
+    if (!StillOurs(stream)) {
+        gWriterGate.Leave();
+        return;
+    }
     if (gLastWriteCut.load(std::memory_order_relaxed)) {
         os::WritePiece afterCut[os::kMaxWritePieces] = {{kLineEnd, sizeof kLineEnd - 1}};
         for (int i = 0; i < count && i + 1 < os::kMaxWritePieces; ++i)
@@ -132,7 +163,8 @@ LogLog& LogLog::operator=(LogLog&&) noexcept {
 }
 
 bool LogLog::IsEnable() noexcept {
-    return gLogger.load(std::memory_order_relaxed) != nullptr;
+    std::FILE* const stream = gLogger.load(std::memory_order_acquire);
+    return stream != nullptr && StillOurs(stream);
 }
 
 namespace {
@@ -152,9 +184,13 @@ bool LogLog::Open(const char* path) {
     // A log already open stays as it is: replacing it would orphan its stream, its lock and
     // its closing banner.
     if (gLogger.load() != nullptr || path == nullptr) return false;
-    // A file that this process wrote (a library loaded before in it) keeps its lines.
-    std::FILE* stream = os::OpenDenyWrite(path, os::ExistingFile::KeptWhenWrittenSinceStart);
+    const os::CancellationHeld held;
+    // The file that this process left as its log (a library loaded before in it) keeps its
+    // lines.
+    std::FILE* stream =
+        os::OpenDenyWrite(path, os::ExistingFile::KeptWhenThisProcessLeftIt, &gIdentity);
     if (stream == nullptr) return false;
+    gTaken.store(false, std::memory_order_relaxed);
     gOwner = os::ProcessId();
     WriteLiteral(stream, kOpeningBanner);
     gLogger.store(stream, std::memory_order_release);
@@ -163,21 +199,28 @@ bool LogLog::Open(const char* path) {
 }
 
 void LogLog::Close() {
+    const os::CancellationHeld held;
     std::FILE* stream = gLogger.exchange(nullptr, std::memory_order_acq_rel);
     if (stream == nullptr) return;
     const bool owner = os::ProcessId() == gOwner;
     if (gWriters.ShutAndWait(gOtherThreadsEnded ? std::chrono::milliseconds(0)
                                                 : std::chrono::milliseconds(100))) {
-        if (owner) WriteLiteral(stream, kClosingBanner);
+        // The descriptor that the host took is not closed under it.
+        if (!StillOurs(stream)) return KeepLost(stream);
+        if (owner) {
+            WriteLiteral(stream, kClosingBanner);
+            os::NoteLeftAsOwn(stream);
+        }
         std::fclose(stream);
         return;
     }
     // A writer is still inside a write: the banner goes past it, and the stream stays open so
-    // that its descriptor is never reused under that writer.
-    if (owner) {
-        os::WriteAsLast(
-            stream, kClosingBanner, sizeof kClosingBanner - 1,
-            gOtherThreadsEnded ? os::StalledWriters::Ended : os::StalledWriters::MayResume);
+    // that its descriptor is never reused under that writer, unless no writer can reach it any
+    // more (Windows, once the writers' lock is held).
+    if (owner && os::WriteAsLast(stream, gIdentity, kClosingBanner, sizeof kClosingBanner - 1,
+                                 gOtherThreadsEnded ? os::StalledWriters::Ended
+                                                    : os::StalledWriters::MayResume)) {
+        return;
     }
     gAbandoned = stream;
 }
@@ -189,11 +232,13 @@ void Startup::CloseLogAfterOtherThreadsEnded() {
 
 namespace {
 
-// Lets a writer in while the log is open; the stream stays open until it leaves.
+// Lets a writer in while the log is open; the stream stays open until it leaves. A host's
+// cancellation of the writer waits until it has left.
 class WriterScope {
   public:
     explicit WriterScope(const std::atomic<std::FILE*>& logger) noexcept
-        : m_entered(gWriters.TryEnter()),
+        : m_held(),
+          m_entered(gWriters.TryEnter()),
           m_stream(m_entered ? logger.load(std::memory_order_acquire) : nullptr) {}
     ~WriterScope() {
         if (m_entered) gWriters.Leave();
@@ -204,6 +249,7 @@ class WriterScope {
     std::FILE* Stream() const noexcept { return m_stream; }
 
   private:
+    os::CancellationHeld m_held;
     bool m_entered;
     std::FILE* m_stream;
 };
