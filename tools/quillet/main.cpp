@@ -11,6 +11,7 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "tool_pages.h"
 
 namespace quillet_tool {
 
@@ -128,6 +129,9 @@ int main(int argc, char** argv) {
     if (first == "--help" || first == "-h") return Print(nullptr, ToolHelp());
     if (first == "help") return RunHelp(argv + 2, argv + argc);
     if (first == "--version" || first == "-V") return PrintVersion(nullptr);
+    // For the build, which installs them: the manual page and the bash completion.
+    if (first == "--man-page") return Print(nullptr, ManPage());
+    if (first == "--bash-completion") return Print(nullptr, BashCompletion());
     const Command* command = Find(first);
     if (command == nullptr) {
         return BadInput(nullptr,
