@@ -2,13 +2,14 @@
 # The Linux packages as a distributor and a user take them: the .deb set made by CPack,
 # lintian on every package with no error, the set unpacked and built against (CMake, and
 # pkg-config shared and static from C and C++), and `cmake --install --strip` giving debug
-# files that gdb reads, the -dbgsym packages' among them.
+# files that gdb reads, the -dbgsym packages' among them; and the API reference that the -dev
+# package's headers document, built with no warning.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/lib.sh
 
 ensure_packages ninja:ninja-build gcc:gcc g++:g++ pkg-config:pkg-config lintian:lintian \
-    gdb:gdb dpkg-shlibdeps:dpkg-dev file:file
+    gdb:gdb dpkg-shlibdeps:dpkg-dev file:file doxygen:doxygen
 
 # The packages of the default build (the README's), which .ci/run has built already.
 cmake --preset default >/dev/null
@@ -81,4 +82,7 @@ cmake -DBUILD_TREE=build/default -DPREFIX="$work/stripped" \
     -DLIBDIR="$(realpath --relative-to="$root/usr" "$libdir")" \
     -DLIBRARY="$(basename "$libdir"/libquillet-utility.so.*.*)" -DOBJDUMP=objdump \
     -DGDB="$(command -v gdb)" -P tests/package/strip_debug_info.cmake
+echo "--- the API reference, with no warning"
+cmake --preset default >/dev/null
+cmake --build --preset default --target docs
 echo "packages: ok in $SECONDS s"
