@@ -123,7 +123,9 @@ std::string BashCompletion() {
            names + "\" -- \"$current\")); return ;;\n" + cases +
            "        *) return ;;\n"
            "    esac\n"
-           "    [[ $current == -* ]] && COMPREPLY=($(compgen -W \"$options\" -- \"$current\"))\n"
+           "    if [[ $current == -* ]]; then\n"
+           "        COMPREPLY=($(compgen -W \"$options\" -- \"$current\"))\n"
+           "    fi\n"
            "}\n"
            "complete -F _quillet quillet\n";
 }
