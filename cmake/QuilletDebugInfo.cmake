@@ -39,10 +39,12 @@ function(quillet_debug_info target destination)
     else()
         set(strip --strip-debug)
     endif()
+    # Split from the build tree's file, which keeps its debug information whatever the install
+    # did to the copy: `cmake --install --strip` strips the copy before this step runs.
     set(binary "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${target}>")
     install(CODE "execute_process(COMMAND \${CMAKE_COMMAND} -DOBJCOPY=${QUILLET_OBJCOPY}
-        -DSTRIP=${strip} \"-DBINARY=${binary}\"
+        -DSTRIP=${strip} \"-DSOURCE=$<TARGET_FILE:${target}>\" \"-DBINARY=${binary}\"
         -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/split_debug_info.cmake
         COMMAND_ERROR_IS_FATAL ANY)
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${binary}.debug\")")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${binary}.debug\")" COMPONENT debug)
 endfunction()

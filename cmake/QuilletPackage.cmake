@@ -22,10 +22,7 @@ else()
     set(CPACK_GENERATOR TGZ DEB)
     string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" quillet_package_system)
     set(CPACK_PACKAGE_FILE_NAME "quillet-utility-${PROJECT_VERSION}-${quillet_package_system}")
-    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    set(CPACK_DEBIAN_PACKAGE_SECTION libs)
-    # The dependencies are read from the binaries (dpkg-shlibdeps, package dpkg-dev).
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    include(${CMAKE_CURRENT_LIST_DIR}/QuilletDebianPackages.cmake)
 endif()
 
 include(CPack)

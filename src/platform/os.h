@@ -64,6 +64,13 @@ int TempDirectory(char* out, int size) noexcept;
 // or needs more than `size`.
 int HomeDirectory(char* out, int size) noexcept;
 
+// The folder of the user's own configuration of the library, ending in the separator, read
+// when there is no Quillet.ini beside the executable (an installed program's folder is not
+// the user's to write); empty where there is none. POSIX: QUILLET_CONFIG_DIR, else
+// $XDG_CONFIG_HOME/quillet/, else $HOME/.config/quillet/, each only when it is an absolute
+// path, and none of them in a set-user-ID or set-group-ID program. Windows: always empty.
+std::string UserConfigurationDirectory();
+
 // The calling thread's last error code (GetLastError, errno).
 ULong LastError() noexcept;
 

@@ -131,6 +131,25 @@ int HomeDirectory(char* out, int size) noexcept {
     return CopyWhole(PasswordDatabaseHome(entry, sizeof entry), out, size);
 }
 
+// secure_getenv: a set-user-ID program must not let its caller choose the file it reads and
+// the folder its log is written to.
+std::string UserConfigurationDirectory() {
+    struct Place {
+        const char* variable;
+        const char* below;  // the folder of the library's own below the variable's
+    };
+    constexpr Place places[] = {
+        {"QUILLET_CONFIG_DIR", ""}, {"XDG_CONFIG_HOME", "quillet/"}, {"HOME", ".config/quillet/"}};
+    for (const Place& place : places) {
+        const char* value = ::secure_getenv(place.variable);
+        if (!value || value[0] != '/') continue;
+        std::string directory(value);
+        if (directory.back() != '/') directory += '/';
+        return directory + place.below;
+    }
+    return {};
+}
+
 void SplitPath(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,
                wchar_t* extension) noexcept {
     std::wstring_view rest = path ? std::wstring_view(path) : std::wstring_view();

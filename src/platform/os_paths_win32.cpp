@@ -95,6 +95,11 @@ int HomeDirectory(char* out, int size) noexcept {
     return needed > 0 ? static_cast<int>(needed - 1) : 0;
 }
 
+// The configuration lives beside the executable only.
+std::string UserConfigurationDirectory() {
+    return {};
+}
+
 void SplitPath(const wchar_t* path, wchar_t* drive, wchar_t* directory, wchar_t* baseName,
                wchar_t* extension) noexcept {
     if (path == nullptr) path = L"";

@@ -1,6 +1,7 @@
 #include "startup/module.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/os.h"
@@ -35,12 +36,32 @@ constexpr int kIdentificationLevel = INFO;
 // most this size is read: a FIFO or a device would block or never end and stop the host there.
 constexpr std::size_t kMaxConfigurationSize = std::size_t{1} << 20;
 
-bool ReadEnableLogLog(const DString& directory) {
+// Whether the Quillet.ini in `directory` switches the log on; nothing when there is no file
+// there that can be read.
+std::optional<bool> ReadEnableLogLog(const DString& directory) {
     const DString path = directory + "Quillet.ini";
     std::string text;
-    os::ReadSmallRegularFile(path.GetString(), kMaxConfigurationSize, text);
+    if (!os::ReadSmallRegularFile(path.GetString(), kMaxConfigurationSize, text)) {
+        return std::nullopt;
+    }
     const Brontal::Utility::BSTTree configuration = Brontal::Utility::BSTINI::LoadText(text);
     return configuration.Into("Quillet").TryGet("EnableLogLog", false);
+}
+
+// The folder of the configuration that counts: beside the executable, or, where no file is
+// there, the user's own. Empty when neither has a file.
+DString ConfigurationDirectory(bool& enableLogLog) {
+    std::optional<bool> enable = ReadEnableLogLog(gModuleDirectory);
+    if (enable) {
+        enableLogLog = *enable;
+        return gModuleDirectory;
+    }
+    const std::string user = os::UserConfigurationDirectory();
+    if (user.empty()) return DString();
+    const DString directory(user.data(), static_cast<int>(user.size()));
+    enable = ReadEnableLogLog(directory);
+    enableLogLog = enable.value_or(false);
+    return enable ? directory : DString();
 }
 
 void WriteIdentificationLines() {
@@ -72,11 +93,14 @@ void Attach(std::string_view executablePath) {
 
     // Without a directory there is no place beside the executable: a relative "Quillet.ini"
     // would read whatever the current directory holds.
-    gEnableLogLog = !directory.empty() && ReadEnableLogLog(gModuleDirectory);
+    gEnableLogLog = false;
+    if (directory.empty()) return;
+    // The log goes beside the file that switched it on.
+    const DString logDirectory = ConfigurationDirectory(gEnableLogLog);
     if (!gEnableLogLog) return;
 
     const DString logFileName =
-        LogFileName(directory, ExecutableBaseName(executablePath), os::ProcessId());
+        LogFileName(logDirectory, ExecutableBaseName(executablePath), os::ProcessId());
     if (LogLog::Open(logFileName.GetString())) WriteIdentificationLines();
 }
 

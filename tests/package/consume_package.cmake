@@ -7,16 +7,22 @@
 include(${CMAKE_CURRENT_LIST_DIR}/unpack.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/../folder_locks.cmake)
 quillet_hold_folders(${PACKAGES} ${WORK})
-quillet_only_match("${PACKAGES}/${PATTERN}" package)
-quillet_unpack(${package} ${WORK}/unpacked prefix)
+if(PATTERN STREQUAL "*.deb")
+    # The set: runtime, development files and tool (the -dbgsym packages are .ddeb).
+    file(GLOB package ${PACKAGES}/*.deb)
+    quillet_only_match("${PACKAGES}/libquillet-utility[0-9]*_*.deb" runtime)
+else()
+    quillet_only_match("${PACKAGES}/${PATTERN}" package)
+endif()
+quillet_unpack("${package}" ${WORK}/unpacked prefix)
 
-# The .deb's dependencies are read from its binaries, so they name at least the C and C++
-# runtimes.
-if(package MATCHES "\\.deb$")
-    execute_process(COMMAND dpkg-deb -f ${package} Depends OUTPUT_VARIABLE depends
+# The runtime package's dependencies are read from its library, so they name at least the C
+# and C++ runtimes.
+if(runtime)
+    execute_process(COMMAND dpkg-deb -f ${runtime} Depends OUTPUT_VARIABLE depends
                     COMMAND_ERROR_IS_FATAL ANY)
     if(NOT depends MATCHES "libc6" OR NOT depends MATCHES "libstdc\\+\\+")
-        message(FATAL_ERROR "The .deb depends on: ${depends}")
+        message(FATAL_ERROR "The runtime package depends on: ${depends}")
     endif()
 endif()
 

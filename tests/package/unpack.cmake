@@ -1,10 +1,13 @@
-# quillet_unpack(<package file> <fresh folder> <out: prefix>): unpacks a .zip, .tar.gz or .deb
-# into the folder, emptied first, and gives the installed tree's prefix inside it.
+# quillet_unpack(<package file> <fresh folder> <out: prefix>): unpacks a .zip, .tar.gz or a
+# list of .deb (a set, unpacked over each other as dpkg would install them) into the folder,
+# emptied first, and gives the installed tree's prefix inside it.
 function(quillet_unpack package folder out)
     file(REMOVE_RECURSE ${folder})
     file(MAKE_DIRECTORY ${folder})
     if(package MATCHES "\\.deb$")
-        execute_process(COMMAND dpkg-deb -x ${package} ${folder} COMMAND_ERROR_IS_FATAL ANY)
+        foreach(deb IN LISTS package)
+            execute_process(COMMAND dpkg-deb -x ${deb} ${folder} COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
         set(${out} ${folder}/usr PARENT_SCOPE)
         return()
     endif()

@@ -11,6 +11,7 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "tool_pages.h"
 
 namespace quillet_tool {
 
@@ -135,6 +136,9 @@ int main(int argc, char** argv) {
     }
     if (asksForHelp) return Print(nullptr, ToolHelp());
     if (asksForVersion) return PrintVersion(nullptr);
+    // For the build, which installs them: the manual page and the bash completion.
+    if (first == "--man-page") return Print(nullptr, ManPage());
+    if (first == "--bash-completion") return Print(nullptr, BashCompletion());
     if (first.size() > 1 && first[0] == '-') {
         return BadInput(nullptr,
                         "unknown option '" + std::string(first) + "' (see 'quillet --help')");
