@@ -80,7 +80,8 @@ inline constexpr enLogLevel Off = OFF;
 namespace Utility {
 // The level's name, or its decimal text when it has none (100, ALL, gives "100").
 QUILLET_API const Brontal::Utility::String::DString LogLevelToName(int level);
-// The level's letter (docs/tokens.md#levels lists them), a blank for a level without one.
+// The level's letter (the levels table of docs/tokens.md lists them), a blank for a level
+// without one.
 QUILLET_API char LogLevelToChar(int level);
 // A level name (trimmed, any case; WARNING for WARN), else a positive number, else 0.
 QUILLET_API enLogLevel ToLogLevel(Brontal::Utility::String::DString text);

@@ -104,7 +104,8 @@ QUILLET_API int QUILLET_CALL quillet_pattern_to_file_name_utf16(const char* patt
 
 /* The level's name, or its decimal text when it has none. */
 QUILLET_API int QUILLET_CALL quillet_level_to_name(int level, char* out, int out_size);
-/* The level's letter (docs/tokens.md#levels lists them), a blank for a level without one. */
+/* The level's letter (the levels table of docs/tokens.md lists them), a blank for a level
+   without one. */
 QUILLET_API char QUILLET_CALL quillet_level_to_char(int level);
 /* A level name (trimmed, any case), else a positive number, else 0. */
 QUILLET_API int QUILLET_CALL quillet_to_log_level(const char* text);
