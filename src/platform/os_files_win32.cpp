@@ -130,69 +130,30 @@ bool WriteWhole(HANDLE file, const char* data, std::size_t size) noexcept {
     return true;
 }
 
-// Keeps the pieces of one write together, and each write's place in the file. It tells a
-// taker that its holder ended holding it (TerminateThread, or every other thread at the
-// process's end): such a holder never releases it, and a lock that cannot tell would stop every
-// writer after it for ever. The holder's thread id is the lock word, so that taking and giving
-// cost one atomic operation each; only a waiter that the holder keeps waiting asks the system
-// whether the holder still runs. (A kernel mutex tells the same, but at a call into the system
-// for every line.)
+// Keeps the pieces of one write together, and each write's place in the file. A mutex, since
+// it tells the next taker of a writer that the system ended holding it (TerminateThread, or
+// every other thread at the process's end): that writer never releases it, and a lock that
+// cannot tell would stop every writer after it for ever.
 class PiecesLock {
   public:
-    // Takes the lock within `bound` milliseconds (INFINITE: until it is free or its holder
-    // ended). `abandoned` tells that its last holder ended holding it, perhaps in mid-line.
-    bool Take(DWORD bound, bool& abandoned) noexcept {
-        abandoned = false;
-        const DWORD self = GetCurrentThreadId();
-        if (TakeFree(self)) return true;
-        FILETIME waitStart{};
-        GetSystemTimeAsFileTime(&waitStart);
-        const ULONGLONG start = GetTickCount64();
-        for (unsigned round = 0;; ++round) {
-            if (TakeFree(self)) return true;
-            if (round < kSpinRounds) continue;
-            DWORD holder = m_holder.load(std::memory_order_relaxed);
-            // A holder with this thread's id ended, and the system gave its id again.
-            if (holder != 0 && round % kRoundsPerLook == 0 &&
-                (holder == self || !Runs(holder, waitStart)) &&
-                m_holder.compare_exchange_strong(holder, self, std::memory_order_acquire)) {
-                abandoned = true;
-                return true;
-            }
-            if (bound != INFINITE && GetTickCount64() - start >= bound) return false;
-            if (round < kSpinRounds + kRoundsPerLook) {
-                SwitchToThread();
-            } else {
-                Sleep(1);
-            }
-        }
+    PiecesLock() noexcept : m_mutex(CreateMutexW(nullptr, FALSE, nullptr)) {}
+    ~PiecesLock() {
+        if (m_mutex != nullptr) CloseHandle(m_mutex);
     }
-    void Give() noexcept { m_holder.store(0, std::memory_order_release); }
+    PiecesLock(const PiecesLock&) = delete;
+    PiecesLock& operator=(const PiecesLock&) = delete;
+
+    // Takes the lock within `bound` milliseconds. `abandoned` tells that its last holder ended
+    // holding it, perhaps in the middle of a line.
+    bool Take(DWORD bound, bool& abandoned) noexcept {
+        const DWORD result = m_mutex != nullptr ? WaitForSingleObject(m_mutex, bound) : WAIT_FAILED;
+        abandoned = result == WAIT_ABANDONED;
+        return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+    }
+    void Give() noexcept { ReleaseMutex(m_mutex); }
 
   private:
-    static constexpr unsigned kSpinRounds = 4096;
-    static constexpr unsigned kRoundsPerLook = 16;
-
-    bool TakeFree(DWORD self) noexcept {
-        DWORD free = 0;
-        return m_holder.load(std::memory_order_relaxed) == 0 &&
-               m_holder.compare_exchange_strong(free, self, std::memory_order_acquire);
-    }
-
-    // Whether the thread `id` still runs and is the one that took the lock: a thread made since
-    // the wait began has that id only because the holder ended and its id was given again.
-    static bool Runs(DWORD id, const FILETIME& waitStart) noexcept {
-        const HANDLE thread = OpenThread(SYNCHRONIZE | THREAD_QUERY_LIMITED_INFORMATION, FALSE, id);
-        if (thread == nullptr) return false;
-        FILETIME created{}, exited{}, kernel{}, user{};
-        const bool runs = WaitForSingleObject(thread, 0) == WAIT_TIMEOUT &&
-                          GetThreadTimes(thread, &created, &exited, &kernel, &user) &&
-                          CompareFileTime(&created, &waitStart) < 0;
-        CloseHandle(thread);
-        return runs;
-    }
-
-    std::atomic<DWORD> m_holder{0};  // the holder's thread id; 0 while free
+    HANDLE m_mutex;
 };
 PiecesLock gPiecesLock;
 
