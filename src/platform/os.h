@@ -162,7 +162,7 @@ class CancellationHeld {
     CancellationHeld& operator=(const CancellationHeld&) = delete;
 
   private:
-    int m_previous;
+    [[maybe_unused]] int m_previous;  // read on POSIX only
 };
 
 // Fills `out` with the local time (time zone and daylight saving of the process) of a count
