@@ -25,12 +25,13 @@ using detail::LeftFile;
 // comes to it later finds it here, under the lock, and writes nothing.
 std::FILE* gClosedPastWriters = nullptr;
 
+// No time: the file index carries a sequence number that a reused index changes, and where the
+// file system keeps no creation time the one reported may follow the last write, which the host
+// or a clock step can move (under Wine it does).
 LeftFile Describe(const BY_HANDLE_FILE_INFORMATION& information) noexcept {
     return {information.dwVolumeSerialNumber,
             (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow,
-            (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow,
-            static_cast<std::int64_t>(information.ftCreationTime.dwHighDateTime),
-            information.ftCreationTime.dwLowDateTime};
+            (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow, 0, 0};
 }
 
 // Makes the opened file ready for the log: a file on a disk with its one name and no reparse

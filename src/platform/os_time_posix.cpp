@@ -19,7 +19,7 @@ namespace {
 // The C library converts under a lock of its own, which a fork copies as held when another
 // thread was converting: the child's first conversion would wait for ever. Our conversions go
 // under a lock of ours as well, which the forking thread holds across the fork, so that none
-// of them is under way in another thread then; the child gets a fresh lock.
+// of them is under way in another thread then.
 constinit pthread_mutex_t gConversionLock = PTHREAD_MUTEX_INITIALIZER;
 
 void HoldConversionsBeforeFork() {
@@ -28,14 +28,15 @@ void HoldConversionsBeforeFork() {
 void ReleaseConversionsInParent() {
     ::pthread_mutex_unlock(&gConversionLock);
 }
-void RenewConversionLockInChild() {
-    ::pthread_mutex_init(&gConversionLock, nullptr);
+// The child's one thread is the copy of the forking thread, which holds the lock.
+void ReleaseConversionsInChild() {
+    ::pthread_mutex_unlock(&gConversionLock);
 }
 
 // Registered while the library loads: registered on first use, a fork taken while another
 // thread was halfway through that first use would leave the child waiting for it for ever.
 [[maybe_unused]] const bool gConversionsForkSafe =
-    AtFork(HoldConversionsBeforeFork, ReleaseConversionsInParent, RenewConversionLockInChild);
+    AtFork(HoldConversionsBeforeFork, ReleaseConversionsInParent, ReleaseConversionsInChild);
 
 }  // namespace
 
