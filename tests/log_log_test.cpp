@@ -30,6 +30,7 @@
 
 #include "levels_time/level_names.h"
 #include "platform/os.h"
+#include "startup/error_code_text.h"
 #include "startup/log_line_prefix.h"
 #include "support/allocation_counter.h"
 #include "support/canary.h"
@@ -399,6 +400,29 @@ TEST(ErrorCodeToString, CodeWithASystemTextIsFollowedByIt) {
     EXPECT_EQ(std::string_view(LogLog::ErrorCodeToString(5)), expected);
 }
 
+// The text gets only the room the prefix leaves: at every room the prefix is cut where the
+// room ends and the system's text follows it whole or not at all, inside the guard bytes.
+TEST(ErrorCodeToString, TheTextGetsTheRoomThePrefixLeaves) {
+    const std::string prefix = "<Error Code : 2 (0x2)> = ";
+    char whole[2048];
+    const int wholeLength = Quillet::Startup::WriteErrorCodeText(2, whole, sizeof whole);
+    ASSERT_GT(wholeLength, static_cast<int>(prefix.size()));
+    ASSERT_EQ(std::string(whole, prefix.size()), prefix);
+    for (int size = 0; size <= wholeLength + 2; ++size) {
+        quillet_test::CanaryBuffer buffer(size);
+        const int length = Quillet::Startup::WriteErrorCodeText(2, buffer.data(), size);
+        EXPECT_TRUE(buffer.GuardsIntact()) << size;
+        const std::string expected = size > wholeLength ? std::string(whole, wholeLength)
+                                     : size == 0        ? std::string()
+                                                        : prefix.substr(0, size - 1);
+        EXPECT_EQ(length, static_cast<int>(expected.size())) << size;
+        if (size > 0) {
+            EXPECT_EQ(buffer.Text(), expected) << size;
+        }
+    }
+    EXPECT_EQ(Quillet::Startup::WriteErrorCodeText(2, nullptr, 16), 0);
+}
+
 TEST(ErrorCodeToString, CodeWithoutASystemTextEndsInTheBracket) {
     const std::pair<Quillet::ULong, const char*> cases[] = {
         {0xFFFFFFFF, "<Error Code : 4294967295 (0xffffffff)> ="},
@@ -410,7 +434,8 @@ TEST(ErrorCodeToString, CodeWithoutASystemTextEndsInTheBracket) {
 }
 
 TEST(ErrorCodeToString, ZeroStandsForTheLastError) {
-    const fs::path missing = fs::temp_directory_path() / "quillet-missing-dir" / "x.log";
+    const fs::path missing =
+        fs::temp_directory_path() / ("quillet-missing-" + UniqueNameSuffix()) / "x.log";
     EXPECT_EQ(Quillet::os::OpenDenyWrite(missing.string().c_str()), nullptr);
     const std::string viaZero(LogLog::ErrorCodeToString(0));
     EXPECT_EQ(Quillet::os::OpenDenyWrite(missing.string().c_str()), nullptr);

@@ -13,9 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/os.h"
-#include "support/canary.h"
+#include "support/all_or_nothing.h"
 
 namespace os = Quillet::os;
+using quillet_test::ExpectAllOrNothing;
 
 namespace {
 
@@ -38,26 +39,6 @@ class ScopedEnv {
     std::string m_name;
     std::optional<std::string> m_old;
 };
-
-// Calls `write` with buffers of every size up to `largest` and checks the bounds: the full
-// text once it fits, nothing (an empty text) before.
-template <class Write>
-void ExpectAllOrNothing(int largest, const std::string& expected, Write write) {
-    for (int size = 0; size <= largest; ++size) {
-        quillet_test::CanaryBuffer buffer(size);
-        const int length = write(buffer.data(), size);
-        EXPECT_TRUE(buffer.GuardsIntact()) << size;
-        if (size > static_cast<int>(expected.size())) {
-            EXPECT_EQ(length, static_cast<int>(expected.size())) << size;
-            EXPECT_EQ(buffer.Text(), expected) << size;
-        } else {
-            EXPECT_EQ(length, 0) << size;
-            if (size > 0) {
-                EXPECT_EQ(buffer.data()[0], '\0') << size;
-            }
-        }
-    }
-}
 
 }  // namespace
 

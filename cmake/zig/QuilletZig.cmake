@@ -16,12 +16,28 @@ function(quillet_zig_root out)
     set(${out} "${cache}/zig-${lock_hash}" PARENT_SCOPE)
 endfunction()
 
+# Builds configured beside this one write the same wrappers into the shared folder: each
+# writes a copy of its own and moves it into place in one step, only when it differs, so that
+# none runs, replaces or removes a half-written wrapper.
 function(quillet_zig_write_wrapper folder name role)
     set(QUILLET_ZIG_WRAPPER_ROLE "${role}")
     list(JOIN ARGN " " QUILLET_ZIG_WRAPPER_COMMAND)
-    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wrapper.sh.in ${folder}/bin/${name}
+    set(wrapper ${folder}/bin/${name})
+    string(RANDOM LENGTH 8 suffix)
+    set(copy ${wrapper}.partial-${suffix})
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wrapper.sh.in ${copy}
                    @ONLY FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
                    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(current "")
+    if(EXISTS ${wrapper})
+        file(SHA256 ${wrapper} current)
+    endif()
+    file(SHA256 ${copy} written)
+    if(current STREQUAL written)
+        file(REMOVE ${copy})
+    else()
+        file(RENAME ${copy} ${wrapper})
+    endif()
 endfunction()
 
 # Installs zig into a folder of its own, then moves that folder into place in one step, so

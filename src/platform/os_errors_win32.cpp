@@ -10,7 +10,7 @@ ULong LastError() noexcept {
 }
 
 int ErrorText(ULong code, char* out, int size) noexcept {
-    if (size <= 0) return 0;
+    if (!out || size <= 0) return 0;
     // Without insert arguments, a text with %1-style inserts comes out with them unexpanded.
     const DWORD flags = FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
     DWORD stored =

@@ -9,6 +9,7 @@
 #include "platform/os.h"
 #include "platform/stable_address.h"
 #include "quillet/thread_context.h"
+#include "startup/error_code_text.h"
 #include "startup/log_close.h"
 #include "startup/log_line_prefix.h"
 #include "startup/module.h"
@@ -354,11 +355,7 @@ void LogLog::WriteList(int level, const char* formatTemplate, const detail::Form
 DString LogLog::ErrorCodeToString(ULong code) {
     if (code == 0) code = os::LastError();
     char buffer[kErrorTextSize];
-    BufferFormatter formatter{buffer, buffer, kErrorTextSize};
-    const int prefixLength = formatter.Format("<Error Code : {$} (0x{$:x})> = ", code, code);
-    const int textLength =
-        os::ErrorText(code, buffer + prefixLength, kErrorTextSize - prefixLength);
-    DString result(buffer, prefixLength + textLength);
+    DString result(buffer, Startup::WriteErrorCodeText(code, buffer, kErrorTextSize));
     result.TrimRight();
     return result;
 }

@@ -3,8 +3,6 @@
 #   cmake -DSOURCE=<dir> -DBINARY=<dir> -DPREFIX=<dir> -DSETTINGS=<cache file>
 #         -DGENERATOR=<name> -DCONFIG=<config> [-DARGS=<list>] -P build_and_install.cmake
 
-include(${CMAKE_CURRENT_LIST_DIR}/../folder_locks.cmake)
-quillet_hold_folders(${PREFIX} ${BINARY})
 file(REMOVE_RECURSE ${BINARY} ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G ${GENERATOR}
                         -C ${SETTINGS} -DQUILLET_BUILD_TESTS=OFF -DQUILLET_BUILD_TOOLS=OFF

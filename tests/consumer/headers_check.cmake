@@ -4,8 +4,6 @@
 #   cmake -DCOMPILERS=<list> -DC_COMPILERS=<list> -DINCLUDES=<list> -DBINARY=<dir>
 #         -P headers_check.cmake
 
-include(${CMAKE_CURRENT_LIST_DIR}/../folder_locks.cmake)
-quillet_hold_folders(${BINARY})
 file(MAKE_DIRECTORY ${BINARY})
 file(WRITE ${BINARY}/all_headers.cpp "#include <quillet/utility.h>\n#include <quillet/quillet.h>\n")
 file(WRITE ${BINARY}/c_header.c "#include <quillet/quillet.h>\n")

@@ -1,8 +1,6 @@
 # Installs the build tree into an empty prefix, so that nothing stale is found there.
 #   cmake -DBUILD_TREE=<dir> -DPREFIX=<dir> -DCONFIG=<config> -P install_tree.cmake
 
-include(${CMAKE_CURRENT_LIST_DIR}/../folder_locks.cmake)
-quillet_hold_folders(${PREFIX})
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_TREE} --prefix ${PREFIX}
                         --config ${CONFIG}

@@ -5,9 +5,6 @@
 #         -DSOURCE=<cpp> -DBINARY=<dir> -P pkg_config_check.cmake
 
 # Only the installed prefix may answer, not a system copy.
-include(${CMAKE_CURRENT_LIST_DIR}/../folder_locks.cmake)
-quillet_hold_folders(${PREFIX} ${BINARY})
-
 set(ENV{PKG_CONFIG_LIBDIR} ${PREFIX}/${LIBDIR}/pkgconfig)
 unset(ENV{PKG_CONFIG_PATH})
 

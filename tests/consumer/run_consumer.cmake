@@ -9,8 +9,6 @@ foreach(required SOURCE BINARY SETTINGS GENERATOR CONFIG)
     endif()
 endforeach()
 
-include(${CMAKE_CURRENT_LIST_DIR}/../folder_locks.cmake)
-quillet_hold_folders(${LOCKS} ${BINARY})
 file(REMOVE_RECURSE ${BINARY})
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -G ${GENERATOR}
                         -C ${SETTINGS} ${ARGS}

@@ -5,8 +5,6 @@
 # Unpacks the package into a fresh folder, runs its tool from there, then builds and tests the
 # CMake consumer against that folder alone.
 include(${CMAKE_CURRENT_LIST_DIR}/unpack.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/../folder_locks.cmake)
-quillet_hold_folders(${PACKAGES} ${WORK})
 if(PATTERN STREQUAL "*.deb")
     # The set: runtime, development files and tool (the -dbgsym packages are .ddeb).
     file(GLOB package ${PACKAGES}/*.deb)

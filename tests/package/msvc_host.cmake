@@ -2,8 +2,6 @@
 #        -DLLD_LINK=lld-link -DEMULATOR=<command, words parted by |> -DVERSION=<x.y.z.w> -P msvc_host.cmake
 # Builds the MSVC-style host against the unpacked ZIP alone and runs it beside the package's DLL.
 include(${CMAKE_CURRENT_LIST_DIR}/unpack.cmake)
-include(${CMAKE_CURRENT_LIST_DIR}/../folder_locks.cmake)
-quillet_hold_folders(${PACKAGES} ${WORK})
 quillet_only_match("${PACKAGES}/*.zip" package)
 quillet_unpack(${package} ${WORK}/unpacked prefix)
 
