@@ -8,7 +8,6 @@
 #include <share.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <string>
@@ -166,13 +165,10 @@ DWORD WINAPI WriteOneLine(void*) {
 }  // namespace
 
 // A writer that the system ends while it holds the writers' lock (TerminateThread) stops no
-// other writer; closing still ends the file with the banner and lets go of it.
-// Under Wine the next writer is held up for good in about 1 run of 10 (seen with each of the
-// writers' locks tried), a cause not found in our code; the case runs when
-// QUILLET_RUN_TERMINATED_WRITER is set, so that the CI run does not hang on it by chance.
+// other writer; closing still ends the file with the banner and lets go of it. The writer is
+// ended wherever its line happens to be, its clock's reading included: one that took a lock
+// of the system's there (the runtime's clock asked for the time zone) held up every later line.
 TEST_F(LogLogShareMode, AWriterEndedInsideItsWriteStopsNoOther) {
-    if (std::getenv("QUILLET_RUN_TERMINATED_WRITER") == nullptr)
-        GTEST_SKIP() << "set QUILLET_RUN_TERMINATED_WRITER=1 to run it";
     std::memset(gLongText, 'x', sizeof gLongText - 1);
     ASSERT_TRUE(LogLog::Open(path.c_str()));
     HANDLE writer = CreateThread(nullptr, 0, WriteForEver, nullptr, 0, nullptr);

@@ -1,7 +1,6 @@
 // Time on Windows: the clock, local time and the watch on the time-zone setting.
 
-#include <sys/timeb.h>
-
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -49,15 +48,45 @@ bool ZoneSettingUnchanged(const ZoneSetting& setting) noexcept {
     return present == setting.present && fits && std::strcmp(value, setting.value) == 0;
 }
 
-Int64 NowSeconds() noexcept {
-    return _time64(nullptr);
+namespace {
+
+using SystemTimeReader = void(WINAPI*)(LPFILETIME);
+
+// The precise clock where the system has one (Windows 8 on), found at load.
+SystemTimeReader FindSystemTimeReader() noexcept {
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    const FARPROC precise =
+        kernel != nullptr ? GetProcAddress(kernel, "GetSystemTimePreciseAsFileTime") : nullptr;
+    // Through the generic function type, which the compilers take as the sign of a checked cast.
+    return precise != nullptr
+               ? reinterpret_cast<SystemTimeReader>(reinterpret_cast<void (*)()>(precise))
+               : &GetSystemTimeAsFileTime;
+}
+const SystemTimeReader gReadSystemTime = FindSystemTimeReader();
+
+constexpr std::uint64_t kTicksPerMillisecond = 10000;
+constexpr std::uint64_t kUnixEpochInTicks = 116444736000000000;  // 1970 from 1601
+
+}  // namespace
+
+// The system's clock alone, with no lock on the way: the runtime's _ftime64 also asks for the
+// time zone, under a lock of the system's that a writer ended by TerminateThread keeps held.
+void Now(Int64& seconds, unsigned short& milliseconds) noexcept {
+    FILETIME now{};
+    gReadSystemTime(&now);
+    const std::uint64_t ticks = (std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
+    // A clock set before 1970 reads as its start.
+    const std::uint64_t sinceEpoch =
+        ticks > kUnixEpochInTicks ? (ticks - kUnixEpochInTicks) / kTicksPerMillisecond : 0;
+    seconds = static_cast<Int64>(sinceEpoch / 1000);
+    milliseconds = static_cast<unsigned short>(sinceEpoch % 1000);
 }
 
-void Now(Int64& seconds, unsigned short& milliseconds) noexcept {
-    __timeb64 now{};
-    _ftime64(&now);
-    seconds = now.time;
-    milliseconds = now.millitm;
+Int64 NowSeconds() noexcept {
+    Int64 seconds = 0;
+    unsigned short milliseconds = 0;
+    Now(seconds, milliseconds);
+    return seconds;
 }
 
 }  // namespace Quillet::os
