@@ -1,5 +1,6 @@
 // Time on Windows: the clock, local time and the watch on the time-zone setting.
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -52,7 +53,7 @@ namespace {
 
 using SystemTimeReader = void(WINAPI*)(LPFILETIME);
 
-// The precise clock where the system has one (Windows 8 on), found at load.
+// The precise clock where the system has one (Windows 8 on).
 SystemTimeReader FindSystemTimeReader() noexcept {
     const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
     const FARPROC precise =
@@ -62,7 +63,22 @@ SystemTimeReader FindSystemTimeReader() noexcept {
                ? reinterpret_cast<SystemTimeReader>(reinterpret_cast<void (*)()>(precise))
                : &GetSystemTimeAsFileTime;
 }
-const SystemTimeReader gReadSystemTime = FindSystemTimeReader();
+
+// Null until found; constant-initialised, so that a line written from another file's
+// initialiser, before this file's own has run, finds the reader too.
+std::atomic<SystemTimeReader> gSystemTimeReader{nullptr};
+
+SystemTimeReader TheSystemTimeReader() noexcept {
+    SystemTimeReader reader = gSystemTimeReader.load(std::memory_order_relaxed);
+    if (reader == nullptr) {
+        reader = FindSystemTimeReader();
+        gSystemTimeReader.store(reader, std::memory_order_relaxed);
+    }
+    return reader;
+}
+
+// Found while the library loads.
+[[maybe_unused]] const SystemTimeReader gFoundAtLoad = TheSystemTimeReader();
 
 constexpr std::uint64_t kTicksPerMillisecond = 10000;
 constexpr std::uint64_t kUnixEpochInTicks = 116444736000000000;  // 1970 from 1601
@@ -70,10 +86,10 @@ constexpr std::uint64_t kUnixEpochInTicks = 116444736000000000;  // 1970 from 16
 }  // namespace
 
 // The system's clock alone, with no lock on the way: the runtime's _ftime64 also asks for the
-// time zone, under a lock of the system's that a writer ended by TerminateThread keeps held.
+// time zone, under a lock that Wine keeps held for good when TerminateThread ends its holder.
 void Now(Int64& seconds, unsigned short& milliseconds) noexcept {
     FILETIME now{};
-    gReadSystemTime(&now);
+    TheSystemTimeReader()(&now);
     const std::uint64_t ticks = (std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
     // A clock set before 1970 reads as its start.
     const std::uint64_t sinceEpoch =
