@@ -195,6 +195,38 @@ TEST_F(LogLogShareMode, AWriterEndedInsideItsWriteStopsNoOther) {
     if (writerAfterClose != nullptr) std::fclose(writerAfterClose);
 }
 
+namespace {
+
+DWORD WINAPI AskForTheTimeZoneForEver(void*) {
+    for (TIME_ZONE_INFORMATION zone;;)
+        GetTimeZoneInformation(&zone);
+}
+
+}  // namespace
+
+// A thread that the system ends inside its question for the time zone may leave a lock of the
+// system's held (under Wine it does, most times): a line asks nothing that waits for it. The
+// runtime asks for the zone once, at its first local time, which the first line (in a host,
+// the attach's opening lines) has done before.
+TEST_F(LogLogShareMode, ALineWaitsForNoThreadEndedInsideTheTimeZoneQuery) {
+    ASSERT_TRUE(LogLog::Open(path.c_str()));
+    LogLog::Write(70000, "a line before");
+    HANDLE asker = CreateThread(nullptr, 0, AskForTheTimeZoneForEver, nullptr, 0, nullptr);
+    ASSERT_NE(asker, nullptr);
+    Sleep(50);
+    TerminateThread(asker, 1);
+    WaitForSingleObject(asker, INFINITE);
+    CloseHandle(asker);
+
+    HANDLE after = CreateThread(nullptr, 0, WriteOneLine, nullptr, 0, nullptr);
+    ASSERT_NE(after, nullptr);
+    const DWORD waited = WaitForSingleObject(after, 5000);
+    CloseHandle(after);
+    ASSERT_EQ(waited, static_cast<DWORD>(WAIT_OBJECT_0)) << "the line waited for the ended thread";
+    LogLog::Close();
+    EXPECT_NE(FileBytes(path).find(" - a line after the ended writer\r\n"), std::string::npos);
+}
+
 TEST(LogLogErrorCodeWin32, SystemTextFollowsThePrefixWithoutItsLineEnd) {
     const std::string accessDenied = SystemText(ERROR_ACCESS_DENIED);
     ASSERT_FALSE(accessDenied.empty());
