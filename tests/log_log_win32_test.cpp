@@ -162,6 +162,30 @@ DWORD WINAPI WriteOneLine(void*) {
     return 0;
 }
 
+DWORD WINAPI AskForTheTimeZoneForEver(void*) {
+    for (TIME_ZONE_INFORMATION zone;;)
+        GetTimeZoneInformation(&zone);
+}
+
+// Runs `body` on a thread of its own for 50 ms, then ends that thread wherever it is.
+bool EndedAfterAWhile(LPTHREAD_START_ROUTINE body) {
+    HANDLE thread = CreateThread(nullptr, 0, body, nullptr, 0, nullptr);
+    if (thread == nullptr) return false;
+    Sleep(50);
+    TerminateThread(thread, 1);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return true;
+}
+
+// Whether a line from another thread is written within 5 s.
+bool ALineFollows() {
+    HANDLE after = CreateThread(nullptr, 0, WriteOneLine, nullptr, 0, nullptr);
+    const DWORD waited = after != nullptr ? WaitForSingleObject(after, 5000) : WAIT_FAILED;
+    if (after != nullptr) CloseHandle(after);
+    return waited == WAIT_OBJECT_0;
+}
+
 }  // namespace
 
 // A writer that the system ends while it holds the writers' lock (TerminateThread) stops no
@@ -171,18 +195,8 @@ DWORD WINAPI WriteOneLine(void*) {
 TEST_F(LogLogShareMode, AWriterEndedInsideItsWriteStopsNoOther) {
     std::memset(gLongText, 'x', sizeof gLongText - 1);
     ASSERT_TRUE(LogLog::Open(path.c_str()));
-    HANDLE writer = CreateThread(nullptr, 0, WriteForEver, nullptr, 0, nullptr);
-    ASSERT_NE(writer, nullptr);
-    Sleep(50);
-    TerminateThread(writer, 1);
-    WaitForSingleObject(writer, INFINITE);
-    CloseHandle(writer);
-
-    HANDLE after = CreateThread(nullptr, 0, WriteOneLine, nullptr, 0, nullptr);
-    ASSERT_NE(after, nullptr);
-    const DWORD waited = WaitForSingleObject(after, 5000);
-    CloseHandle(after);
-    ASSERT_EQ(waited, static_cast<DWORD>(WAIT_OBJECT_0)) << "the next writer never got through";
+    ASSERT_TRUE(EndedAfterAWhile(WriteForEver));
+    ASSERT_TRUE(ALineFollows()) << "the next writer never got through";
     LogLog::Close();
 
     const std::string content = FileBytes(path);
@@ -195,15 +209,6 @@ TEST_F(LogLogShareMode, AWriterEndedInsideItsWriteStopsNoOther) {
     if (writerAfterClose != nullptr) std::fclose(writerAfterClose);
 }
 
-namespace {
-
-DWORD WINAPI AskForTheTimeZoneForEver(void*) {
-    for (TIME_ZONE_INFORMATION zone;;)
-        GetTimeZoneInformation(&zone);
-}
-
-}  // namespace
-
 // A thread that the system ends inside its question for the time zone may leave a lock of the
 // system's held (under Wine it does, most times): a line asks nothing that waits for it. The
 // runtime asks for the zone once, at its first local time, which the first line (in a host,
@@ -211,18 +216,8 @@ DWORD WINAPI AskForTheTimeZoneForEver(void*) {
 TEST_F(LogLogShareMode, ALineWaitsForNoThreadEndedInsideTheTimeZoneQuery) {
     ASSERT_TRUE(LogLog::Open(path.c_str()));
     LogLog::Write(70000, "a line before");
-    HANDLE asker = CreateThread(nullptr, 0, AskForTheTimeZoneForEver, nullptr, 0, nullptr);
-    ASSERT_NE(asker, nullptr);
-    Sleep(50);
-    TerminateThread(asker, 1);
-    WaitForSingleObject(asker, INFINITE);
-    CloseHandle(asker);
-
-    HANDLE after = CreateThread(nullptr, 0, WriteOneLine, nullptr, 0, nullptr);
-    ASSERT_NE(after, nullptr);
-    const DWORD waited = WaitForSingleObject(after, 5000);
-    CloseHandle(after);
-    ASSERT_EQ(waited, static_cast<DWORD>(WAIT_OBJECT_0)) << "the line waited for the ended thread";
+    ASSERT_TRUE(EndedAfterAWhile(AskForTheTimeZoneForEver));
+    ASSERT_TRUE(ALineFollows()) << "the line waited for the ended thread";
     LogLog::Close();
     EXPECT_NE(FileBytes(path).find(" - a line after the ended writer\r\n"), std::string::npos);
 }
