@@ -8,16 +8,16 @@
 #include <share.h>
 
 #include <cctype>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "platform/os.h"
-#include "support/log_banners.h"
 #include "quillet/log_log.h"
+#include "support/log_banners.h"
 
 using Quillet::LogLog;
 
