@@ -8,17 +8,16 @@
 #include <share.h>
 
 #include <cctype>
-#include <cstdlib>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "platform/os.h"
-#include "support/log_banners.h"
 #include "quillet/log_log.h"
+#include "support/log_banners.h"
 
 using Quillet::LogLog;
 
@@ -163,30 +162,41 @@ DWORD WINAPI WriteOneLine(void*) {
     return 0;
 }
 
+DWORD WINAPI AskForTheTimeZoneForEver(void*) {
+    for (TIME_ZONE_INFORMATION zone;;)
+        GetTimeZoneInformation(&zone);
+}
+
+// Runs `body` on a thread of its own for 50 ms, then ends that thread wherever it is.
+bool EndedAfterAWhile(LPTHREAD_START_ROUTINE body) {
+    HANDLE thread = CreateThread(nullptr, 0, body, nullptr, 0, nullptr);
+    if (thread == nullptr) return false;
+    Sleep(50);
+    TerminateThread(thread, 1);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    return true;
+}
+
+// Whether a line from another thread is written within 5 s.
+bool ALineFollows() {
+    HANDLE after = CreateThread(nullptr, 0, WriteOneLine, nullptr, 0, nullptr);
+    const DWORD waited = after != nullptr ? WaitForSingleObject(after, 5000) : WAIT_FAILED;
+    if (after != nullptr) CloseHandle(after);
+    return waited == WAIT_OBJECT_0;
+}
+
 }  // namespace
 
 // A writer that the system ends while it holds the writers' lock (TerminateThread) stops no
-// other writer; closing still ends the file with the banner and lets go of it.
-// Under Wine the next writer is held up for good in about 1 run of 10 (seen with each of the
-// writers' locks tried), a cause not found in our code; the case runs when
-// QUILLET_RUN_TERMINATED_WRITER is set, so that the CI run does not hang on it by chance.
+// other writer; closing still ends the file with the banner and lets go of it. The writer is
+// ended wherever its line happens to be, its clock's reading included: one that took a lock
+// of the system's there (the runtime's clock asked for the time zone) held up every later line.
 TEST_F(LogLogShareMode, AWriterEndedInsideItsWriteStopsNoOther) {
-    if (std::getenv("QUILLET_RUN_TERMINATED_WRITER") == nullptr)
-        GTEST_SKIP() << "set QUILLET_RUN_TERMINATED_WRITER=1 to run it";
     std::memset(gLongText, 'x', sizeof gLongText - 1);
     ASSERT_TRUE(LogLog::Open(path.c_str()));
-    HANDLE writer = CreateThread(nullptr, 0, WriteForEver, nullptr, 0, nullptr);
-    ASSERT_NE(writer, nullptr);
-    Sleep(50);
-    TerminateThread(writer, 1);
-    WaitForSingleObject(writer, INFINITE);
-    CloseHandle(writer);
-
-    HANDLE after = CreateThread(nullptr, 0, WriteOneLine, nullptr, 0, nullptr);
-    ASSERT_NE(after, nullptr);
-    const DWORD waited = WaitForSingleObject(after, 5000);
-    CloseHandle(after);
-    ASSERT_EQ(waited, static_cast<DWORD>(WAIT_OBJECT_0)) << "the next writer never got through";
+    ASSERT_TRUE(EndedAfterAWhile(WriteForEver));
+    ASSERT_TRUE(ALineFollows()) << "the next writer never got through";
     LogLog::Close();
 
     const std::string content = FileBytes(path);
@@ -197,6 +207,19 @@ TEST_F(LogLogShareMode, AWriterEndedInsideItsWriteStopsNoOther) {
     std::FILE* writerAfterClose = _fsopen(path.c_str(), "ab", _SH_DENYNO);
     EXPECT_NE(writerAfterClose, nullptr) << "the log's handle was left open";
     if (writerAfterClose != nullptr) std::fclose(writerAfterClose);
+}
+
+// A thread that the system ends inside its question for the time zone may leave a lock of the
+// system's held (under Wine it does, most times): a line asks nothing that waits for it. The
+// runtime asks for the zone once, at its first local time, which the first line (in a host,
+// the attach's opening lines) has done before.
+TEST_F(LogLogShareMode, ALineWaitsForNoThreadEndedInsideTheTimeZoneQuery) {
+    ASSERT_TRUE(LogLog::Open(path.c_str()));
+    LogLog::Write(70000, "a line before");
+    ASSERT_TRUE(EndedAfterAWhile(AskForTheTimeZoneForEver));
+    ASSERT_TRUE(ALineFollows()) << "the line waited for the ended thread";
+    LogLog::Close();
+    EXPECT_NE(FileBytes(path).find(" - a line after the ended writer\r\n"), std::string::npos);
 }
 
 TEST(LogLogErrorCodeWin32, SystemTextFollowsThePrefixWithoutItsLineEnd) {

@@ -77,6 +77,19 @@ TEST(OsWin32, LocalTimeRefusesMomentsOutsideTheRuntimesRange) {
     EXPECT_FALSE(os::LocalTime(32535215999 + 86400, local));
 }
 
+// The clock read from the system stands where the runtime's own clock does, to the second.
+TEST(OsWin32, NowIsTheRuntimesTimeOfDay) {
+    const __time64_t before = _time64(nullptr);
+    Quillet::Int64 seconds = 0;
+    unsigned short milliseconds = 0;
+    os::Now(seconds, milliseconds);
+    const __time64_t after = _time64(nullptr);
+    EXPECT_GE(seconds, before);
+    EXPECT_LE(seconds, after);
+    EXPECT_LT(milliseconds, 1000);
+    EXPECT_GE(os::NowSeconds(), seconds);
+}
+
 TEST(OsWin32, PathsOfTheProcess) {
     char directory[MAX_PATH];
     const DWORD length = GetCurrentDirectoryA(sizeof directory, directory);

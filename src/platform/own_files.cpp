@@ -26,8 +26,10 @@ std::uint64_t ThisProcess() noexcept {
 bool LeftByThisProcess(const LeftFile& file) noexcept {
     const OwnRecord* record = FindOwnRecord(false);
     if (record == nullptr) return false;
+    // Asked once: on POSIX it is a system call.
+    const std::uint64_t process = ThisProcess();
     for (const OwnEntry& entry : record->entries) {
-        if (entry.process == ThisProcess() && Unchanged(entry.file, file)) return true;
+        if (entry.process == process && Unchanged(entry.file, file)) return true;
     }
     return false;
 }
@@ -35,13 +37,14 @@ bool LeftByThisProcess(const LeftFile& file) noexcept {
 void NoteLeftByThisProcess(const LeftFile& file) noexcept {
     OwnRecord* record = FindOwnRecord(true);
     if (record == nullptr) return;
+    const std::uint64_t process = ThisProcess();
     for (OwnEntry& entry : record->entries) {
-        if (entry.process == ThisProcess() && SameFile(entry.file, file)) {
+        if (entry.process == process && SameFile(entry.file, file)) {
             entry.file = file;
             return;
         }
     }
-    record->entries[record->next % kOwnEntries] = {ThisProcess(), file};
+    record->entries[record->next % kOwnEntries] = {process, file};
     record->next = (record->next + 1) % kOwnEntries;
 }
 
