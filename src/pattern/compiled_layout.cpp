@@ -8,7 +8,6 @@
 #include "levels_time/level_names.h"
 #include "levels_time/local_time_cache.h"
 #include "pattern/date_part_tokens.h"
-#include "pattern/expansion_cursor.h"
 #include "pattern/expansion_state.h"
 #include "pattern/layout_program.h"
 #include "services/thread_context_state.h"
@@ -43,14 +42,6 @@ struct ProgramCursor {
     }
 };
 
-// A row's writer, called as a handler is called: with the room left, the NUL's byte counted,
-// and its count kept inside that room.
-template <class Writer>
-QUILLET_FORCE_INLINE void PutByHandler(BoundedOut& out, Writer write) {
-    const int room = static_cast<int>(out.Room()) + 1;
-    out.cursor += Tokens::WrittenWithin(write(out.cursor, room), room);
-}
-
 QUILLET_FORCE_INLINE void PutView(BoundedOut& out, std::string_view text) noexcept {
     out.Put(text.data(), text.size());
 }
@@ -66,9 +57,7 @@ QUILLET_FORCE_INLINE void PutDate(BoundedOut& out, const Step& step, const Expan
         detail::WriteDecimal(out, value, true, {row.width, true});
         return;
     }
-    PutByHandler(out, [&](char* at, int room) {
-        return Tokens::WriteDatePart(row.part, row.width, at, room, &event.time);
-    });
+    Tokens::WriteDatePart(out, row.part, row.width, &event.time);
 }
 
 // A named level by the padded names that WriteLevel writes too; a level without a name by the
@@ -77,10 +66,8 @@ QUILLET_FORCE_INLINE void PutLevel(BoundedOut& out, const Step& step, TailSpan t
                                    const char* text, const LoggingEvent& event) {
     const int index = Levels::IndexOf(event.level);
     if (index < 0) {
-        PutByHandler(out, [&](char* at, int room) {
-            return Tokens::kEventTokens[step.row].write(
-                text + tail.offset, static_cast<int>(tail.length), at, room, event);
-        });
+        Tokens::kEventTokens[step.row].write(out, text + tail.offset, static_cast<int>(tail.length),
+                                             event);
         return;
     }
     Tokens::PutPaddedLevel(out, index, step.width, (step.flags & Tokens::kLeftAligned) != 0);
@@ -118,18 +105,14 @@ QUILLET_FORCE_INLINE void PutStep(BoundedOut& out, const Step& step, ProgramCurs
             return;
         case Op::Standard: {
             const TailSpan tail = at.TailOf(step);
-            PutByHandler(out, [&](char* to, int room) {
-                return Tokens::kStandardTokens[step.row].write(
-                    at.text + tail.offset, static_cast<int>(tail.length), to, room);
-            });
+            Tokens::kStandardTokens[step.row].write(out, at.text + tail.offset,
+                                                    static_cast<int>(tail.length));
             return;
         }
         case Op::Event: {
             const TailSpan tail = at.TailOf(step);
-            PutByHandler(out, [&](char* to, int room) {
-                return Tokens::kEventTokens[step.row].write(
-                    at.text + tail.offset, static_cast<int>(tail.length), to, room, event);
-            });
+            Tokens::kEventTokens[step.row].write(out, at.text + tail.offset,
+                                                 static_cast<int>(tail.length), event);
             return;
         }
         case Op::Block:

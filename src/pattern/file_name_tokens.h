@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "format/bounded_out.h"
 #include "pattern/standard_tokens.h"
 #include "pattern/token_dispatch.h"
-#include "quillet/buffer_formatter.h"
 #include "quillet/string.h"
 #include "quillet/types.h"
 
@@ -13,7 +13,7 @@
 // the token vanishes instead of coming back.
 namespace Quillet::Tokens {
 
-using FileNameWriter = int (*)(BufferFormatter& formatter);
+using FileNameWriter = void (*)(detail::BoundedOut& out);
 
 struct FileNameToken {
     std::string_view name;
@@ -22,10 +22,10 @@ struct FileNameToken {
     const char* about;  // what the token writes, for the pattern check
 };
 
-int WriteProcessName(BufferFormatter& formatter);
-int WriteTemp(BufferFormatter& formatter);
-int WriteAppPath(BufferFormatter& formatter);
-int WriteHomePath(BufferFormatter& formatter);
+void WriteProcessName(detail::BoundedOut& out);
+void WriteTemp(detail::BoundedOut& out);
+void WriteAppPath(detail::BoundedOut& out);
+void WriteHomePath(detail::BoundedOut& out);
 
 inline constexpr FileNameToken kFileNameTokens[] = {
     {"ProcessName", Match::Exactly, WriteProcessName, "the executable's base name"},
@@ -39,9 +39,8 @@ struct FileNameFamily {
     // A value the system cannot give is written empty: the token vanishes.
     static constexpr bool kEmptyIsWritten = true;
     template <std::size_t I>
-    static int Write(const TokenCall& call, const char*, int) {
-        BufferFormatter formatter{call.out, call.out, call.outRemaining};
-        return kRows[I].write(formatter);
+    static void Write(detail::BoundedOut& out, const TokenCall&, const char*, int) {
+        kRows[I].write(out);
     }
 };
 
@@ -56,10 +55,11 @@ struct FileNameStandardFamily {
     static constexpr const auto& kRows = StandardFamily::kRows;
     static constexpr bool kEmptyIsWritten = StandardFamily::kEmptyIsWritten;
     template <std::size_t I>
-    static int Write(const TokenCall& call, const char* tail, int tailLength) {
-        const int written = StandardFamily::Write<I>(call, tail, tailLength);
-        if constexpr (kRows[I].oneNameInFileName) MakeOneName(call.out, written);
-        return written;
+    static void Write(detail::BoundedOut& out, const TokenCall& call, const char* tail,
+                      int tailLength) {
+        char* const value = out.cursor;
+        StandardFamily::Write<I>(out, call, tail, tailLength);
+        if constexpr (kRows[I].oneNameInFileName) MakeOneName(value, out.WrittenSince(value));
     }
 };
 

@@ -14,8 +14,8 @@
 // after (fractions) the date parts.
 namespace Quillet::Tokens {
 
-using EventWriter = int (*)(const char* tail, int tailLength, char* out, int outRemaining,
-                            const LoggingEvent& event);
+using EventWriter = void (*)(detail::BoundedOut& out, const char* tail, int tailLength,
+                             const LoggingEvent& event);
 
 struct EventToken {
     std::string_view name;
@@ -26,16 +26,16 @@ struct EventToken {
     const char* about;  // what the token writes, for the pattern check
 };
 
-int WriteThread(const char* tail, int tailLength, char* out, int outRemaining,
+void WriteThread(detail::BoundedOut& out, const char* tail, int tailLength,
+                 const LoggingEvent& event);
+void WriteLevelLetter(detail::BoundedOut& out, const char* tail, int tailLength,
+                      const LoggingEvent& event);
+void WriteLevel(detail::BoundedOut& out, const char* tail, int tailLength,
                 const LoggingEvent& event);
-int WriteLevelLetter(const char* tail, int tailLength, char* out, int outRemaining,
-                     const LoggingEvent& event);
-int WriteLevel(const char* tail, int tailLength, char* out, int outRemaining,
-               const LoggingEvent& event);
-int WriteLogger(const char* tail, int tailLength, char* out, int outRemaining,
-                const LoggingEvent& event);
-int WriteSeries(const char* tail, int tailLength, char* out, int outRemaining,
-                const LoggingEvent& event);
+void WriteLogger(detail::BoundedOut& out, const char* tail, int tailLength,
+                 const LoggingEvent& event);
+void WriteSeries(detail::BoundedOut& out, const char* tail, int tailLength,
+                 const LoggingEvent& event);
 
 // A named level's name (kLevelNames' row `index`) padded to `width` (at most kPaddedWidth),
 // as the characters of its padded forms to copy: the one statement of the level's padded
@@ -97,26 +97,31 @@ inline constexpr FractionToken kFractionTokens[] = {
 };
 
 // `value` in `width` characters; the caller divides by a constant, which costs a multiply.
-int WriteFraction(int value, int width, bool zeroFill, char* out, int outRemaining);
+void WriteFraction(detail::BoundedOut& out, int value, int width, bool zeroFill);
 
-// The fast path beside WriteFraction, one function per row, its divisor, width and fill
-// constants, taking a dispatch case's parameters as they stand (dispatch::Case).
-// TokenTables.EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily holds each row to
-// WriteFraction, TokenWriters.EqualPrintfAndStayInsideTheRoom holds the writer they share to
-// printf at every room.
+// The fast path beside WriteFraction, one function per row, with its divisor, width and fill
+// as constants. TokenTables.EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily holds each
+// row to WriteFraction, TokenWriters.EqualPrintfAndStayInsideTheRoom holds the writer they
+// share to printf at every room.
 template <int kDivisor, int kWidth, bool kZeroFill>
-QUILLET_AS_DECLARED int WriteFractionOf(const char*, int, char* out, int outRemaining,
-                                        const LoggingEvent* event, const Int64*) {
-    return detail::WriteDecimalWithin(static_cast<int>(event->milliseconds / kDivisor), kWidth,
-                                      kZeroFill, out, outRemaining);
+QUILLET_FORCE_INLINE void WriteFractionOf(detail::BoundedOut& out, const LoggingEvent& event) {
+    const auto value = static_cast<std::uint32_t>(event.milliseconds / kDivisor);
+    if (kZeroFill && value < detail::kPowersOf10[kWidth] &&
+        static_cast<std::size_t>(kWidth) <= out.Room()) [[likely]] {
+        out.cursor += kWidth;
+        detail::WriteDecimalDigitsExactly(out.cursor, value, kWidth);
+        return;
+    }
+    WriteFraction(out, static_cast<int>(value), kWidth, kZeroFill);
 }
 
 struct EventFamily {
     static constexpr const auto& kRows = kEventTokens;
     static constexpr bool kEmptyIsWritten = false;
     template <std::size_t I>
-    static int Write(const TokenCall& call, const char* tail, int tailLength) {
-        return kRows[I].write(tail, tailLength, call.out, call.outRemaining, *call.event);
+    static void Write(detail::BoundedOut& out, const TokenCall& call, const char* tail,
+                      int tailLength) {
+        kRows[I].write(out, tail, tailLength, *call.event);
     }
 };
 
@@ -124,10 +129,9 @@ struct FractionFamily {
     static constexpr const auto& kRows = kFractionTokens;
     static constexpr bool kEmptyIsWritten = false;
     template <std::size_t I>
-    static int Write(const TokenCall& call, const char*, int) {
+    static void Write(detail::BoundedOut& out, const TokenCall& call, const char*, int) {
         constexpr FractionToken row = kRows[I];
-        return WriteFractionOf<row.divisor, row.width, row.zeroFill>(
-            call.token, call.length, call.out, call.outRemaining, call.event, call.time);
+        WriteFractionOf<row.divisor, row.width, row.zeroFill>(out, *call.event);
     }
 };
 

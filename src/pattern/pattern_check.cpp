@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "format/bounded_out.h"
 #include "pattern/handler_families.h"
 #include "pattern/tail_template.h"
 #include "quillet/levels.h"
@@ -50,9 +51,11 @@ constexpr int kProbeSize = 64;
 
 template <class Write>
 bool WritesForSomeSample(Write write) {
-    char out[kProbeSize];
+    char probe[kProbeSize];
     for (const Sample& sample : Samples()) {
-        if (write(sample, out) > 0) return true;
+        detail::BoundedOut out = detail::BoundedOut::Over(probe, kProbeSize);
+        write(sample, out);
+        if (out.Finish() > 0) return true;
     }
     return false;
 }
@@ -69,9 +72,8 @@ struct RowMeaning {
 
 RowMeaning MeaningOf(StandardFamily, int row, std::string_view tail) {
     const StandardToken& r = kStandardTokens[row];
-    const bool writes = WritesForSomeSample([&](const Sample& sample, char* out) {
-        return r.writeSample(sample.context, tail.data(), static_cast<int>(tail.size()), out,
-                             kProbeSize);
+    const bool writes = WritesForSomeSample([&](const Sample& sample, detail::BoundedOut& out) {
+        r.writeSample(out, sample.context, tail.data(), static_cast<int>(tail.size()));
     });
     return {r.name, enTokenFamily::Standard, r.tail, r.about, writes};
 }
@@ -81,8 +83,8 @@ RowMeaning MeaningOf(FileNameStandardFamily, int row, std::string_view tail) {
 }
 RowMeaning MeaningOf(EventFamily, int row, std::string_view tail) {
     const EventToken& r = kEventTokens[row];
-    const bool writes = WritesForSomeSample([&](const Sample& sample, char* out) {
-        return r.write(tail.data(), static_cast<int>(tail.size()), out, kProbeSize, sample.event);
+    const bool writes = WritesForSomeSample([&](const Sample& sample, detail::BoundedOut& out) {
+        r.write(out, tail.data(), static_cast<int>(tail.size()), sample.event);
     });
     return {r.name, enTokenFamily::Event, r.tail, r.about, writes};
 }

@@ -5,9 +5,10 @@
 #include <string_view>
 
 #include "format/bounded_out.h"
+#include "format/integer_text.h"
+#include "format/template_writer.h"
 #include "pattern/tail_template.h"
 #include "platform/os.h"
-#include "quillet/buffer_formatter.h"
 #include "quillet/thread_context.h"
 #include "services/thread_context_view.h"
 
@@ -15,10 +16,7 @@ namespace Quillet::Tokens {
 
 namespace {
 
-int WriteValue(std::string_view text, char* out, int outRemaining) {
-    return detail::WriteWithin(out, outRemaining,
-                               [text](detail::BoundedOut& o) { o.Put(text.data(), text.size()); });
-}
+using detail::BoundedOut;
 
 // The context the handlers read: the calling thread's own and the process-wide map.
 struct ThisThreadsContext {
@@ -42,104 +40,91 @@ struct SampledContext {
     }
 };
 
+void PutView(BoundedOut& out, std::string_view text) noexcept {
+    out.Put(text.data(), text.size());
+}
+
 template <class Context>
-QUILLET_FORCE_INLINE int WriteGlobalValueFrom(const Context& context, const char* tail,
-                                              int tailLength, char* out, int outRemaining) {
+QUILLET_FORCE_INLINE void WriteGlobalValueFrom(BoundedOut& out, const Context& context,
+                                               const char* tail, int tailLength) {
     std::string_view key;
-    if (!ReadContextKey(tail, tailLength, key)) return 0;
+    if (!ReadContextKey(tail, tailLength, key)) return;
     // Written while the map's reader lock is held, from where the value lies: no copy.
-    struct Target {
-        char* out;
-        int outRemaining;
-    } target{out, outRemaining};
-    return context.WithGlobalValue(
+    context.WithGlobalValue(
         KeyHash(key),
         [](std::string_view value, void* data) {
-            const auto* to = static_cast<const Target*>(data);
-            return WriteValue(value, to->out, to->outRemaining);
+            PutView(*static_cast<BoundedOut*>(data), value);
+            return 0;
         },
-        &target);
+        &out);
 }
 
 template <class Context>
-QUILLET_FORCE_INLINE int WriteThreadValueFrom(const Context& context, const char* tail,
-                                              int tailLength, char* out, int outRemaining) {
+QUILLET_FORCE_INLINE void WriteThreadValueFrom(BoundedOut& out, const Context& context,
+                                               const char* tail, int tailLength) {
     std::string_view key;
-    if (!ReadContextKey(tail, tailLength, key)) return 0;
+    if (!ReadContextKey(tail, tailLength, key)) return;
     // Only this thread reaches its own map, so its value is written from where it lies.
-    return WriteValue(context.ThreadValue(KeyHash(key)), out, outRemaining);
+    PutView(out, context.ThreadValue(KeyHash(key)));
 }
 
 template <class Context>
-QUILLET_OUT_OF_LINE int WriteStackTopWithSpec(const Context& context, const char* tail,
-                                              int tailLength, char* out, int outRemaining) {
+QUILLET_OUT_OF_LINE void WriteStackTopWithSpec(BoundedOut& out, const Context& context,
+                                               const char* tail, int tailLength) {
     const SpecTemplate spec(tail, tailLength);
-    if (!spec.IsUsable()) return 0;
+    if (!spec.IsUsable()) return;
     // The top as a text argument that refers to the entry itself; an empty stack is the empty
     // text, not a null one (which the engine writes as "null").
     const std::string_view top = context.StackTop();
     const detail::FormatArg argument = detail::MakeTextArg(
         detail::ArgKind::Text, top.empty() ? "" : top.data(), detail::ClampLength(top.size()));
-    BufferFormatter formatter{out, out, outRemaining};
-    return formatter.FormatList(spec.Text(), &argument, 1);
+    detail::WriteTemplateOn(out, spec.Text(), &argument, 1);
 }
 
 // The plain top is written directly, and the engine's frame stays on the other path; the
 // stack is mostly empty, and then the thread's state is not reached at all.
 template <class Context>
-QUILLET_FORCE_INLINE int WriteStackTopFrom(const Context& context, const char* tail, int tailLength,
-                                           char* out, int outRemaining) {
-    if (tailLength != 0) return WriteStackTopWithSpec(context, tail, tailLength, out, outRemaining);
-    const std::string_view top = context.StackTop();
-    if (top.empty() && outRemaining > 0) {
-        *out = '\0';
-        return 0;
-    }
-    return WriteValue(top, out, outRemaining);
+QUILLET_FORCE_INLINE void WriteStackTopFrom(BoundedOut& out, const Context& context,
+                                            const char* tail, int tailLength) {
+    if (tailLength != 0) return WriteStackTopWithSpec(out, context, tail, tailLength);
+    PutView(out, context.StackTop());
 }
 
 }  // namespace
 
-QUILLET_OUT_OF_LINE int WriteProcessId(const char*, int, char* out, int outRemaining) {
-    BufferFormatter formatter{out, out, outRemaining};
-    return formatter.Format("{$}", os::ProcessId());
+QUILLET_OUT_OF_LINE void WriteProcessId(BoundedOut& out, const char*, int) {
+    detail::WriteDecimal(out, static_cast<std::uint32_t>(os::ProcessId()), false, {0, false});
 }
 
-QUILLET_OUT_OF_LINE int WriteGlobalValue(const char* tail, int tailLength, char* out,
-                                         int outRemaining) {
-    return WriteGlobalValueFrom(ThisThreadsContext{}, tail, tailLength, out, outRemaining);
+QUILLET_OUT_OF_LINE void WriteGlobalValue(BoundedOut& out, const char* tail, int tailLength) {
+    WriteGlobalValueFrom(out, ThisThreadsContext{}, tail, tailLength);
 }
 
-QUILLET_OUT_OF_LINE int WriteThreadValue(const char* tail, int tailLength, char* out,
-                                         int outRemaining) {
-    return WriteThreadValueFrom(ThisThreadsContext{}, tail, tailLength, out, outRemaining);
+QUILLET_OUT_OF_LINE void WriteThreadValue(BoundedOut& out, const char* tail, int tailLength) {
+    WriteThreadValueFrom(out, ThisThreadsContext{}, tail, tailLength);
 }
 
-QUILLET_OUT_OF_LINE int WriteStackTop(const char* tail, int tailLength, char* out,
-                                      int outRemaining) {
-    return WriteStackTopFrom(ThisThreadsContext{}, tail, tailLength, out, outRemaining);
+QUILLET_OUT_OF_LINE void WriteStackTop(BoundedOut& out, const char* tail, int tailLength) {
+    WriteStackTopFrom(out, ThisThreadsContext{}, tail, tailLength);
 }
 
-// Without room for the tab the buffer is left as it was, not even a NUL written
-// (StandardTokensDirect.WriteNothingWithoutRoom).
-QUILLET_OUT_OF_LINE int WriteTab(const char*, int, char* out, int outRemaining) {
-    if (outRemaining < 2) return 0;
-    return WriteValue("\t", out, outRemaining);
+QUILLET_OUT_OF_LINE void WriteTab(BoundedOut& out, const char*, int) {
+    out.PutChar('\t');
 }
 
-int WriteGlobalSample(const ContextSample& context, const char* tail, int tailLength, char* out,
-                      int outRemaining) {
-    return WriteGlobalValueFrom(SampledContext{context}, tail, tailLength, out, outRemaining);
+void WriteGlobalSample(BoundedOut& out, const ContextSample& context, const char* tail,
+                       int tailLength) {
+    WriteGlobalValueFrom(out, SampledContext{context}, tail, tailLength);
 }
 
-int WriteThreadSample(const ContextSample& context, const char* tail, int tailLength, char* out,
-                      int outRemaining) {
-    return WriteThreadValueFrom(SampledContext{context}, tail, tailLength, out, outRemaining);
+void WriteThreadSample(BoundedOut& out, const ContextSample& context, const char* tail,
+                       int tailLength) {
+    WriteThreadValueFrom(out, SampledContext{context}, tail, tailLength);
 }
 
-int WriteStackTopSample(const ContextSample& context, const char* tail, int tailLength, char* out,
-                        int outRemaining) {
-    return WriteStackTopFrom(SampledContext{context}, tail, tailLength, out, outRemaining);
+void WriteStackTopSample(BoundedOut& out, const ContextSample& context, const char* tail,
+                         int tailLength) {
+    WriteStackTopFrom(out, SampledContext{context}, tail, tailLength);
 }
 
 }  // namespace Quillet::Tokens

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "format/bounded_out.h"
 #include "pattern/token_dispatch.h"
 #include "pattern/token_tail.h"
 
@@ -9,8 +10,8 @@
 // standard handler alone, the layout and the file-name handlers before their own tokens.
 namespace Quillet::Tokens {
 
-// A standard token's writer gets the tail behind the name and the handler's buffer.
-using StandardWriter = int (*)(const char* tail, int tailLength, char* out, int outRemaining);
+// A standard token's writer gets the tail behind the name.
+using StandardWriter = void (*)(detail::BoundedOut& out, const char* tail, int tailLength);
 
 // Context values given in place of the calling thread's: every map key finds the one value.
 struct ContextSample {
@@ -21,8 +22,8 @@ struct ContextSample {
 
 // The same writer over a sample context, by which the pattern check asks the row itself what
 // it makes of a token.
-using StandardSampleWriter = int (*)(const ContextSample& context, const char* tail, int tailLength,
-                                     char* out, int outRemaining);
+using StandardSampleWriter = void (*)(detail::BoundedOut& out, const ContextSample& context,
+                                      const char* tail, int tailLength);
 
 struct StandardToken {
     std::string_view name;
@@ -35,47 +36,48 @@ struct StandardToken {
     // A value from outside the host (request data) that a file name writes as one name, never
     // a path, so that it cannot choose where the file is written.
     bool oneNameInFileName;
+    bool bare;  // one character, written without a NUL behind it where it alone fits
 };
 
-int WriteProcessId(const char* tail, int tailLength, char* out, int outRemaining);
-int WriteGlobalValue(const char* tail, int tailLength, char* out, int outRemaining);
-int WriteThreadValue(const char* tail, int tailLength, char* out, int outRemaining);
-int WriteStackTop(const char* tail, int tailLength, char* out, int outRemaining);
-int WriteTab(const char* tail, int tailLength, char* out, int outRemaining);
+void WriteProcessId(detail::BoundedOut& out, const char* tail, int tailLength);
+void WriteGlobalValue(detail::BoundedOut& out, const char* tail, int tailLength);
+void WriteThreadValue(detail::BoundedOut& out, const char* tail, int tailLength);
+void WriteStackTop(detail::BoundedOut& out, const char* tail, int tailLength);
+void WriteTab(detail::BoundedOut& out, const char* tail, int tailLength);
 
-int WriteGlobalSample(const ContextSample& context, const char* tail, int tailLength, char* out,
-                      int outRemaining);
-int WriteThreadSample(const ContextSample& context, const char* tail, int tailLength, char* out,
-                      int outRemaining);
-int WriteStackTopSample(const ContextSample& context, const char* tail, int tailLength, char* out,
-                        int outRemaining);
+void WriteGlobalSample(detail::BoundedOut& out, const ContextSample& context, const char* tail,
+                       int tailLength);
+void WriteThreadSample(detail::BoundedOut& out, const ContextSample& context, const char* tail,
+                       int tailLength);
+void WriteStackTopSample(detail::BoundedOut& out, const ContextSample& context, const char* tail,
+                         int tailLength);
 
 // A writer that reads no context is its own sample writer.
 template <StandardWriter kWrite>
-int WriteWithoutContext(const ContextSample&, const char* tail, int tailLength, char* out,
-                        int outRemaining) {
-    return kWrite(tail, tailLength, out, outRemaining);
+void WriteWithoutContext(detail::BoundedOut& out, const ContextSample&, const char* tail,
+                         int tailLength) {
+    kWrite(out, tail, tailLength);
 }
 
 inline constexpr StandardToken kStandardTokens[] = {
     {"ProcessID", Match::Leading, TailUse::Ignored, Direct::None, WriteProcessId,
-     WriteWithoutContext<WriteProcessId>, "the process id", false},
+     WriteWithoutContext<WriteProcessId>, "the process id", false, false},
     {"GlobalMap", Match::Leading, TailUse::Key, Direct::None, WriteGlobalValue, WriteGlobalSample,
-     "the process-wide context value under the key", false},
+     "the process-wide context value under the key", false, false},
     {"MDC", Match::Leading, TailUse::Key, Direct::ThreadValue, WriteThreadValue, WriteThreadSample,
-     "the calling thread's context value under the key", true},
+     "the calling thread's context value under the key", true, false},
     {"NDC", Match::Leading, TailUse::Spec, Direct::StackTop, WriteStackTop, WriteStackTopSample,
-     "the top of the calling thread's diagnostic stack", true},
+     "the top of the calling thread's diagnostic stack", true, false},
     {"tab", Match::Leading, TailUse::Ignored, Direct::None, WriteTab, WriteWithoutContext<WriteTab>,
-     "a tab character", false},
+     "a tab character", false, true},
 };
 
 struct StandardFamily {
     static constexpr const auto& kRows = kStandardTokens;
     static constexpr bool kEmptyIsWritten = false;
     template <std::size_t I>
-    static int Write(const TokenCall& call, const char* tail, int tailLength) {
-        return kRows[I].write(tail, tailLength, call.out, call.outRemaining);
+    static void Write(detail::BoundedOut& out, const TokenCall&, const char* tail, int tailLength) {
+        kRows[I].write(out, tail, tailLength);
     }
 };
 

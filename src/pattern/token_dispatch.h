@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "format/bounded_out.h"
 #include "format/inlining.h"
 #include "quillet/pattern.h"
 #include "quillet/types.h"
@@ -16,7 +17,8 @@
 // How a handler finds a token's row in the tables of the token families it includes.
 //
 // A family is a struct with `kRows` (a constant table whose rows hold at least `name` and
-// `match`), `kEmptyIsWritten`, and `Write<I>(call, tail, tailLength)`, which writes row I. A
+// `match`), `kEmptyIsWritten`, and `Write<I>(out, call, tail, tailLength)`, which writes row I
+// on the output that the case opened over the handler's buffer. A
 // handler is Dispatch<kNone, Families...>: the token's first character picks a case from a
 // table, and each case, generated from the tables at compile time, compares the rest of the names
 // that begin with that character, in the order of the families and of their rows. So a row added to
@@ -176,6 +178,17 @@ constexpr bool TwoFamiliesCanShareAToken() noexcept {
     }
 }
 
+// A row that writes one character bare (the tab) leaves a buffer without room for it as it
+// was, not even a NUL written (StandardTokensDirect.WriteNothingWithoutRoom).
+template <class Family, std::size_t I>
+constexpr bool WritesBare() noexcept {
+    if constexpr (requires { Family::kRows[I].bare; }) {
+        return Family::kRows[I].bare;
+    } else {
+        return false;
+    }
+}
+
 template <unsigned char First, int kNone, class Family, std::size_t I>
 QUILLET_FORCE_INLINE bool TryRow(const TokenCall& call, int& result) {
     if constexpr (static_cast<unsigned char>(Family::kRows[I].name[0]) != First) {
@@ -183,8 +196,13 @@ QUILLET_FORCE_INLINE bool TryRow(const TokenCall& call, int& result) {
     } else {
         if (!RowMatches<Family, I>(call.token, call.length)) return false;
         constexpr int nameLength = static_cast<int>(Family::kRows[I].name.size());
-        const int written =
-            Family::template Write<I>(call, call.token + nameLength, call.length - nameLength);
+        int written = 0;
+        if (!WritesBare<Family, I>() || call.outRemaining > 1) {
+            // The handler's buffer as the writers' output, closed with its NUL behind the text.
+            detail::BoundedOut out = detail::BoundedOut::Over(call.out, call.outRemaining);
+            Family::template Write<I>(out, call, call.token + nameLength, call.length - nameLength);
+            written = out.Finish();
+        }
         if constexpr (Family::kEmptyIsWritten || kNone == 0) {
             result = written;
         } else {
@@ -218,8 +236,8 @@ QUILLET_FORCE_INLINE int TryFamilies(const TokenCall& call) {
 }
 
 // A case: the rows whose names begin with one character. Its parameters are a handler's, in
-// the registers in which the handler received them, so that a case ends in a jump to its
-// writer with next to no moves.
+// the registers in which the handler received them; the case opens the output over the
+// handler's buffer for the row's writer.
 using Case = int (*)(const char* token, int length, char* out, int outRemaining,
                      const LoggingEvent* event, const Int64* time);
 
