@@ -14,6 +14,7 @@
 #include "pattern/layout_tokens.h"
 #include "pattern/standard_tokens.h"
 #include "pattern/token_handlers.h"
+#include "pattern/token_row.h"
 #include "quillet/compiled_layout.h"
 #include "quillet/levels.h"
 #include "quillet/pattern.h"
@@ -138,19 +139,21 @@ std::string Written(Write write) {
 
 TEST_F(TokenTables, EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily) {
     using Out = Quillet::detail::BoundedOut;
+    const Tokens::TokenSource source{&event, &time};
     for (const Tokens::StandardToken& row : Tokens::kStandardTokens) {
         const std::string tail = TailFor(row.name);
-        Check(std::string(row.name) + tail, Written([&](Out& out) {
-                  row.write(out, tail.c_str(), static_cast<int>(tail.size()));
-              }),
+        const Tokens::TokenSpec spec =
+            Tokens::ReadSpec(row.tail, tail.c_str(), static_cast<int>(tail.size()));
+        Check(std::string(row.name) + tail,
+              Written([&](Out& out) { row.write(out, spec, source); }),
               {kStandard, kLayout, kCompiled, kFileName});
     }
     for (const Tokens::EventToken& row : Tokens::kEventTokens) {
         const std::string tail = TailFor(row.name);
-        Check(std::string(row.name) + tail, Written([&](Out& out) {
-                  row.write(out, tail.c_str(), static_cast<int>(tail.size()), event);
-              }),
-              {kLayout, kCompiled});
+        const Tokens::TokenSpec spec =
+            Tokens::ReadSpec(row.tail, tail.c_str(), static_cast<int>(tail.size()));
+        Check(std::string(row.name) + tail,
+              Written([&](Out& out) { row.write(out, spec, source); }), {kLayout, kCompiled});
     }
     for (const Tokens::DatePartToken& row : Tokens::kDatePartTokens) {
         Check(std::string(row.name),
@@ -167,7 +170,10 @@ TEST_F(TokenTables, EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily) {
     // A file-name value the system cannot give is empty; the handler then still differs from
     // one that does not know the token, which writes it back.
     for (const Tokens::FileNameToken& row : Tokens::kFileNameTokens) {
-        Check(std::string(row.name), Written([&](Out& out) { row.write(out); }), {kFileName}, true);
+        Check(std::string(row.name), Written([&](Out& out) {
+                  row.write(out, Tokens::ReadSpec(Tokens::TailUse::Ignored, "", 0), source);
+              }),
+              {kFileName}, true);
     }
 }
 

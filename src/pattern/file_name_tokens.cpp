@@ -45,22 +45,22 @@ void WriteSystemDirectory(detail::BoundedOut& out, int (*read)(char*, int) noexc
 
 }  // namespace
 
-void WriteProcessName(detail::BoundedOut& out) {
+void WriteProcessName(detail::BoundedOut& out, const TokenSpec&, const TokenSource&) {
     const std::string path = os::ExecutablePath();
     WriteSystemText(out, ExecutableBaseName(path));
 }
 
-void WriteTemp(detail::BoundedOut& out) {
+void WriteTemp(detail::BoundedOut& out, const TokenSpec&, const TokenSource&) {
     WriteSystemDirectory(out, os::TempDirectory);
 }
 
-void WriteHomePath(detail::BoundedOut& out) {
+void WriteHomePath(detail::BoundedOut& out, const TokenSpec&, const TokenSource&) {
     WriteSystemDirectory(out, os::HomeDirectory);
 }
 
 // Like the system's other texts, a directory that needs more than the buffer writes nothing:
 // a cut directory would name another one.
-void WriteAppPath(detail::BoundedOut& out) {
+void WriteAppPath(detail::BoundedOut& out, const TokenSpec&, const TokenSource&) {
     const std::string_view directory(gModuleDirectory);
     if (directory.size() >= static_cast<std::size_t>(kSystemTextSize)) return;
     WriteSystemText(out, directory);

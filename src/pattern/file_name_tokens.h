@@ -5,6 +5,7 @@
 #include "format/bounded_out.h"
 #include "pattern/standard_tokens.h"
 #include "pattern/token_dispatch.h"
+#include "pattern/token_row.h"
 #include "quillet/string.h"
 #include "quillet/types.h"
 
@@ -13,19 +14,17 @@
 // the token vanishes instead of coming back.
 namespace Quillet::Tokens {
 
-using FileNameWriter = void (*)(detail::BoundedOut& out);
-
 struct FileNameToken {
     std::string_view name;
     Match match;
-    FileNameWriter write;
+    TokenWriter write;
     const char* about;  // what the token writes, for the pattern check
 };
 
-void WriteProcessName(detail::BoundedOut& out);
-void WriteTemp(detail::BoundedOut& out);
-void WriteAppPath(detail::BoundedOut& out);
-void WriteHomePath(detail::BoundedOut& out);
+void WriteProcessName(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+void WriteTemp(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+void WriteAppPath(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+void WriteHomePath(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
 
 inline constexpr FileNameToken kFileNameTokens[] = {
     {"ProcessName", Match::Exactly, WriteProcessName, "the executable's base name"},
@@ -35,13 +34,10 @@ inline constexpr FileNameToken kFileNameTokens[] = {
 };
 
 struct FileNameFamily {
+    static constexpr enTokenFamily kCheckedAs = enTokenFamily::FileName;  // the check's name
     static constexpr const auto& kRows = kFileNameTokens;
     // A value the system cannot give is written empty: the token vanishes.
     static constexpr bool kEmptyIsWritten = true;
-    template <std::size_t I>
-    static void Write(detail::BoundedOut& out, const TokenCall&, const char*, int) {
-        kRows[I].write(out);
-    }
 };
 
 // Makes a value one name of a path: separators and colons become "_", and a value of dots
@@ -49,18 +45,13 @@ struct FileNameFamily {
 void MakeOneName(char* text, int length) noexcept;
 
 // The standard tokens as a file name reads them: a row marked `oneNameInFileName` (the
-// thread's context values, which often hold request data) writes one name. GlobalMap values
-// are the host's own configuration and stay as they are.
+// thread's context values, which often hold request data) writes one name (MakeOneName).
+// GlobalMap values are the host's own configuration and stay as they are.
 struct FileNameStandardFamily {
+    static constexpr enTokenFamily kCheckedAs = enTokenFamily::Standard;  // the check's name
     static constexpr const auto& kRows = StandardFamily::kRows;
     static constexpr bool kEmptyIsWritten = StandardFamily::kEmptyIsWritten;
-    template <std::size_t I>
-    static void Write(detail::BoundedOut& out, const TokenCall& call, const char* tail,
-                      int tailLength) {
-        char* const value = out.cursor;
-        StandardFamily::Write<I>(out, call, tail, tailLength);
-        if constexpr (kRows[I].oneNameInFileName) MakeOneName(value, out.WrittenSince(value));
-    }
+    static void OneName(char* text, int length) noexcept { MakeOneName(text, length); }
 };
 
 }  // namespace Quillet::Tokens

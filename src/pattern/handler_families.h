@@ -1,12 +1,17 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "pattern/date_part_tokens.h"
 #include "pattern/file_name_tokens.h"
 #include "pattern/layout_tokens.h"
 #include "pattern/standard_tokens.h"
 #include "pattern/token_dispatch.h"
+#include "pattern/token_row.h"
 
 // The families that each handler includes, in the order in which it tries them: the one
 // statement of them that the handlers, the compiled layout and the pattern check read. And a
@@ -23,6 +28,40 @@ using DatePartFamilies = FamilyList<DatePartFamily>;
 using LayoutFamilies = FamilyList<StandardFamily, EventFamily, DatePartFamily, FractionFamily>;
 // The standard rows as a file name writes them: the thread's context values as one name each.
 using FileNameFamilies = FamilyList<FileNameStandardFamily, FileNameFamily, DatePartFamily>;
+
+// The family's place in the list.
+template <class Family, class... Families>
+constexpr int IndexIn(FamilyList<Families...>) noexcept {
+    int index = 0;
+    int found = -1;
+    ((std::is_same_v<Family, Families> ? (found = index, ++index) : ++index), ...);
+    return found;
+}
+
+namespace lookup {
+
+template <class Family, std::size_t... I>
+constexpr std::array<TokenWriter, sizeof...(I)> WritersOf(std::index_sequence<I...>) noexcept {
+    return {{Family::kRows[I].write...}};
+}
+
+template <class Family>
+inline constexpr auto kWritersOf =
+    WritersOf<Family>(std::make_index_sequence<std::size(Family::kRows)>{});
+
+template <class... Families>
+constexpr std::array<const TokenWriter*, sizeof...(Families)> WritersOfList(
+    FamilyList<Families...>) noexcept {
+    return {{kWritersOf<Families>.data()...}};
+}
+
+}  // namespace lookup
+
+// The rows' writers of the list's families, by the family's place in the list and the row's
+// in its table: the writers that the list's handler calls, for a caller that found the row
+// before (UseMatchingRow).
+template <class List>
+inline constexpr auto kWritersOfList = lookup::WritersOfList(List{});
 
 template <int kNone, class... Families>
 QUILLET_FORCE_INLINE int DispatchOver(FamilyList<Families...>, const TokenCall& call) {

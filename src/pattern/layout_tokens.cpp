@@ -30,74 +30,50 @@ QUILLET_OUT_OF_LINE void WriteField(BoundedOut& out, const char* tail, int tailL
 
 }  // namespace
 
-QUILLET_OUT_OF_LINE void WriteThread(BoundedOut& out, const char* tail, int tailLength,
-                                     const LoggingEvent& event) {
-    if (tailLength == 0) return detail::WriteHex(out, event.threadId, true, {4, true});
-    WriteField(out, tail, tailLength, "{$:X04}", event.threadId);
+QUILLET_OUT_OF_LINE void WriteThreadAnyTail(BoundedOut& out, const TokenSpec& spec,
+                                            const TokenSource& source) {
+    const ULong id = source.event->threadId;
+    if (spec.tailLength == 0) return detail::WriteHex(out, id, true, {4, true});
+    WriteField(out, spec.tail, spec.tailLength, "{$:X04}", id);
 }
 
-QUILLET_OUT_OF_LINE void WriteLevelLetter(BoundedOut& out, const char*, int,
-                                          const LoggingEvent& event) {
-    out.PutChar(Levels::LetterOf(event.level));
+QUILLET_OUT_OF_LINE void WriteLevelLetter(BoundedOut& out, const TokenSpec&,
+                                          const TokenSource& source) {
+    out.PutChar(Levels::LetterOf(source.event->level));
 }
 
-namespace {
-
-// The general path of WriteLevel, for every tail and room: a name with a width padded by
-// PutPadded (cut where the room ends), a level without a name as its decimal text, any other
-// tail through the engine.
-QUILLET_OUT_OF_LINE void WriteLevelAnyTail(BoundedOut& out, const char* tail, int tailLength,
-                                           int level) {
+// For every tail and room: a name with a width padded by PutPadded (cut where the room ends),
+// a level without a name as its decimal text, any other tail through the engine.
+QUILLET_OUT_OF_LINE void WriteLevelAnyTail(BoundedOut& out, const TokenSpec& spec,
+                                           const TokenSource& source) {
+    const int level = source.event->level;
     const Levels::LevelText name = Levels::NameTextOf(level);
     if (name.text != nullptr) {
-        WidthTail width{};
-        if (ReadWidthTail(tail, tailLength, width)) {
-            return detail::PutPadded(out, name.text, name.length, width.width, width.leftAligned);
+        if (spec.HasWidth()) {
+            return detail::PutPadded(out, name.text, name.length, spec.width, spec.LeftAligned());
         }
         const char* text = name.text;
-        return WriteField(out, tail, tailLength, "{$}", text);
+        return WriteField(out, spec.tail, spec.tailLength, "{$}", text);
     }
     const auto bits = static_cast<std::uint32_t>(level);
-    if (tailLength == 0) return detail::WriteDecimal(out, bits, true, {0, false});
+    if (spec.tailLength == 0) return detail::WriteDecimal(out, bits, true, {0, false});
     constexpr int kDecimalSize = 12;
     char decimal[kDecimalSize];
     BoundedOut digits = BoundedOut::Over(decimal, kDecimalSize);
     detail::WriteDecimal(digits, bits, true, {0, false});
     digits.Finish();
     const char* text = decimal;
-    WriteField(out, tail, tailLength, "{$}", text);
+    WriteField(out, spec.tail, spec.tailLength, "{$}", text);
 }
 
-}  // namespace
-
-// The fast path beside WriteLevelAnyTail: a named level's name alone or padded to a width that
-// its padded forms hold, in one copy. Layout.PaddedLevelNamesEqualTheEngineAtEveryRoom holds
-// the two paths to the engine's text.
-QUILLET_OUT_OF_LINE void WriteLevel(BoundedOut& out, const char* tail, int tailLength,
-                                    const LoggingEvent& event) {
-    const int index = Levels::IndexOf(event.level);
-    WidthTail width{};
-    if (index >= 0 && ReadWidthTail(tail, tailLength, width) && width.width <= Levels::kPaddedWidth)
-        [[likely]] {
-        return PutPaddedLevel(out, index, width.width, width.leftAligned);
-    }
-    WriteLevelAnyTail(out, tail, tailLength, event.level);
+QUILLET_OUT_OF_LINE void WriteLoggerAnyTail(BoundedOut& out, const TokenSpec& spec,
+                                            const TokenSource& source) {
+    WriteField(out, spec.tail, spec.tailLength, "{$}", source.event->loggerName);
 }
 
-// The plain name is copied where it lies (Layout.StaysInsideEveryBufferSize expands
-// "{logger}" at every room, Layout.LoggerWithoutCharacters an empty and a null name).
-QUILLET_OUT_OF_LINE void WriteLogger(BoundedOut& out, const char* tail, int tailLength,
-                                     const LoggingEvent& event) {
-    if (tailLength == 0) {
-        const std::string_view name = event.loggerName.View();
-        return out.Put(name.data(), name.size());
-    }
-    WriteField(out, tail, tailLength, "{$}", event.loggerName);
-}
-
-QUILLET_OUT_OF_LINE void WriteSeries(BoundedOut& out, const char* tail, int tailLength,
-                                     const LoggingEvent& event) {
-    WriteField(out, tail, tailLength, "{$}", event.seriesNo);
+QUILLET_OUT_OF_LINE void WriteSeries(BoundedOut& out, const TokenSpec& spec,
+                                     const TokenSource& source) {
+    WriteField(out, spec.tail, spec.tailLength, "{$}", source.event->seriesNo);
 }
 
 QUILLET_OUT_OF_LINE void WriteFraction(BoundedOut& out, int value, int width, bool zeroFill) {

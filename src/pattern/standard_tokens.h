@@ -4,34 +4,18 @@
 
 #include "format/bounded_out.h"
 #include "pattern/token_dispatch.h"
+#include "pattern/token_row.h"
 #include "pattern/token_tail.h"
 
 // The standard tokens, which every handler that expands them reads from this table: the
 // standard handler alone, the layout and the file-name handlers before their own tokens.
 namespace Quillet::Tokens {
 
-// A standard token's writer gets the tail behind the name.
-using StandardWriter = void (*)(detail::BoundedOut& out, const char* tail, int tailLength);
-
-// Context values given in place of the calling thread's: every map key finds the one value.
-struct ContextSample {
-    std::string_view stackTop;
-    std::string_view threadValue;
-    std::string_view globalValue;
-};
-
-// The same writer over a sample context, by which the pattern check asks the row itself what
-// it makes of a token.
-using StandardSampleWriter = void (*)(detail::BoundedOut& out, const ContextSample& context,
-                                      const char* tail, int tailLength);
-
 struct StandardToken {
     std::string_view name;
     Match match;
     TailUse tail;
-    Direct direct;
-    StandardWriter write;
-    StandardSampleWriter writeSample;
+    TokenWriter write;
     const char* about;  // what the token writes, for the pattern check
     // A value from outside the host (request data) that a file name writes as one name, never
     // a path, so that it cannot choose where the file is written.
@@ -39,46 +23,52 @@ struct StandardToken {
     bool bare;  // one character, written without a NUL behind it where it alone fits
 };
 
-void WriteProcessId(detail::BoundedOut& out, const char* tail, int tailLength);
-void WriteGlobalValue(detail::BoundedOut& out, const char* tail, int tailLength);
-void WriteThreadValue(detail::BoundedOut& out, const char* tail, int tailLength);
-void WriteStackTop(detail::BoundedOut& out, const char* tail, int tailLength);
-void WriteTab(detail::BoundedOut& out, const char* tail, int tailLength);
-
-void WriteGlobalSample(detail::BoundedOut& out, const ContextSample& context, const char* tail,
-                       int tailLength);
-void WriteThreadSample(detail::BoundedOut& out, const ContextSample& context, const char* tail,
-                       int tailLength);
-void WriteStackTopSample(detail::BoundedOut& out, const ContextSample& context, const char* tail,
-                         int tailLength);
-
-// A writer that reads no context is its own sample writer.
-template <StandardWriter kWrite>
-void WriteWithoutContext(detail::BoundedOut& out, const ContextSample&, const char* tail,
-                         int tailLength) {
-    kWrite(out, tail, tailLength);
+void WriteProcessId(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+void WriteGlobalValue(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+// The calling thread's value under the key, or the sample's, written from where it lies.
+QUILLET_FORCE_INLINE void WriteThreadValue(detail::BoundedOut& out, const TokenSpec& spec,
+                                           const TokenSource& source) {
+    if (!spec.HasKey()) return;
+    const std::string_view value =
+        source.sample != nullptr
+            ? source.sample->threadValue
+            : ThreadContextView::MapValueOf(source.ThreadState(), spec.keyHash);
+    out.Put(value.data(), value.size());
 }
 
+// The top through the engine, with the tail's spec template.
+void WriteStackTopWithSpec(detail::BoundedOut& out, const TokenSpec& spec,
+                           const TokenSource& source);
+
+// The top of the calling thread's stack, or the sample's.
+QUILLET_FORCE_INLINE std::string_view StackTopOf(const TokenSource& source) noexcept {
+    if (source.sample != nullptr) return source.sample->stackTop;
+    return ThreadContextView::StackTopOf(source.ThreadState());
+}
+
+QUILLET_FORCE_INLINE void WriteStackTop(detail::BoundedOut& out, const TokenSpec& spec,
+                                        const TokenSource& source) {
+    if (spec.tailLength != 0) return WriteStackTopWithSpec(out, spec, source);
+    const std::string_view top = StackTopOf(source);
+    out.Put(top.data(), top.size());
+}
+void WriteTab(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+
 inline constexpr StandardToken kStandardTokens[] = {
-    {"ProcessID", Match::Leading, TailUse::Ignored, Direct::None, WriteProcessId,
-     WriteWithoutContext<WriteProcessId>, "the process id", false, false},
-    {"GlobalMap", Match::Leading, TailUse::Key, Direct::None, WriteGlobalValue, WriteGlobalSample,
+    {"ProcessID", Match::Leading, TailUse::Ignored, WriteProcessId, "the process id", false, false},
+    {"GlobalMap", Match::Leading, TailUse::Key, WriteGlobalValue,
      "the process-wide context value under the key", false, false},
-    {"MDC", Match::Leading, TailUse::Key, Direct::ThreadValue, WriteThreadValue, WriteThreadSample,
+    {"MDC", Match::Leading, TailUse::Key, WriteThreadValue,
      "the calling thread's context value under the key", true, false},
-    {"NDC", Match::Leading, TailUse::Spec, Direct::StackTop, WriteStackTop, WriteStackTopSample,
+    {"NDC", Match::Leading, TailUse::Spec, WriteStackTop,
      "the top of the calling thread's diagnostic stack", true, false},
-    {"tab", Match::Leading, TailUse::Ignored, Direct::None, WriteTab, WriteWithoutContext<WriteTab>,
-     "a tab character", false, true},
+    {"tab", Match::Leading, TailUse::Ignored, WriteTab, "a tab character", false, true},
 };
 
 struct StandardFamily {
+    static constexpr enTokenFamily kCheckedAs = enTokenFamily::Standard;  // the check's name
     static constexpr const auto& kRows = kStandardTokens;
     static constexpr bool kEmptyIsWritten = false;
-    template <std::size_t I>
-    static void Write(detail::BoundedOut& out, const TokenCall&, const char* tail, int tailLength) {
-        kRows[I].write(out, tail, tailLength);
-    }
 };
 
 }  // namespace Quillet::Tokens

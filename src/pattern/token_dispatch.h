@@ -11,20 +11,24 @@
 
 #include "format/bounded_out.h"
 #include "format/inlining.h"
+#include "pattern/token_row.h"
+#include "pattern/token_tail.h"
 #include "quillet/pattern.h"
+#include "quillet/pattern_check.h"
 #include "quillet/types.h"
 
 // How a handler finds a token's row in the tables of the token families it includes.
 //
-// A family is a struct with `kRows` (a constant table whose rows hold at least `name` and
-// `match`), `kEmptyIsWritten`, and `Write<I>(out, call, tail, tailLength)`, which writes row I
-// on the output that the case opened over the handler's buffer. A
-// handler is Dispatch<kNone, Families...>: the token's first character picks a case from a
-// table, and each case, generated from the tables at compile time, compares the rest of the names
-// that begin with that character, in the order of the families and of their rows. So a row added to
-// a table is found by every handler that includes its family, with no other edit. No token can
-// match rows of two families of one handler (Dispatch asserts it), so the row found is the one
-// that writes the token: nothing falls through to a later family.
+// A family is a struct with `kRows` (a constant table whose rows hold at least `name`,
+// `match` and `write`, the row's TokenWriter), `kEmptyIsWritten` and `kCheckedAs`, the family
+// the pattern check names. A handler is Dispatch<kNone, Families...>: the token's first
+// character picks a case from a table, and each case, generated from the tables at compile
+// time, compares the rest of the names that begin with that character, in the order of the
+// families and of their rows, reads the token's tail into the row's spec and calls the row's
+// writer on the output that it opened over the handler's buffer. So a row added to a table is
+// found by every handler that includes its family, with no other edit. No token can match rows
+// of two families of one handler (Dispatch asserts it), so the row found is the one that
+// writes the token: nothing falls through to a later family.
 namespace Quillet::Tokens {
 
 // How a row's name matches a token.
@@ -39,17 +43,15 @@ constexpr bool LengthMatches(Match match, int tokenLength, int nameLength) noexc
     return match == Match::Exactly ? tokenLength == nameLength : tokenLength >= nameLength;
 }
 
-// What a compiled layout writes itself, without the row's writer, for a row whose token has
-// the plain form named here; Convert's handlers always call the writer. compiled_layout_test
-// holds each such step to the writer.
-enum class Direct {
-    None,
-    ThreadId,     // no tail: the id in four hexadecimal digits at least
-    Logger,       // no tail: the name
-    Level,        // no tail or a width up to the padded names' width (WidthTail)
-    StackTop,     // no tail: the top of the thread's stack
-    ThreadValue,  // a key: its value, the key's hash made once
-};
+// How the row's writer reads the tail; a row without the column takes none.
+template <class Row>
+constexpr TailUse TailUseOf(const Row& row) noexcept {
+    if constexpr (requires { row.tail; }) {
+        return row.tail;
+    } else {
+        return TailUse::Ignored;
+    }
+}
 
 // What a handler was given, for the family that writes the token.
 struct TokenCall {
@@ -180,13 +182,45 @@ constexpr bool TwoFamiliesCanShareAToken() noexcept {
 
 // A row that writes one character bare (the tab) leaves a buffer without room for it as it
 // was, not even a NUL written (StandardTokensDirect.WriteNothingWithoutRoom).
-template <class Family, std::size_t I>
-constexpr bool WritesBare() noexcept {
-    if constexpr (requires { Family::kRows[I].bare; }) {
-        return Family::kRows[I].bare;
+template <class Row>
+constexpr bool WritesBare(const Row& row) noexcept {
+    if constexpr (requires { row.bare; }) {
+        return row.bare;
     } else {
         return false;
     }
+}
+
+// Whether the family makes the row's value one name of a path (the file-name handler's
+// standard rows, for those rows that ask for it).
+template <class Family, class Row>
+constexpr bool WritesOneName(const Row& row) noexcept {
+    if constexpr (requires { Family::OneName(nullptr, 0); }) {
+        return row.oneNameInFileName;
+    } else {
+        return false;
+    }
+}
+
+// Row I of the family on the handler's buffer, through the output the case opens over it,
+// closed with its NUL behind the text; the count written.
+template <class Family, std::size_t I>
+QUILLET_FORCE_INLINE int WriteRow(const TokenCall& call) {
+    constexpr auto& row = Family::kRows[I];
+    if constexpr (WritesBare(row)) {
+        if (call.outRemaining < 2) return 0;
+    }
+    constexpr int nameLength = static_cast<int>(row.name.size());
+    const TokenSpec spec =
+        ReadSpec(TailUseOf(row), call.token + nameLength, call.length - nameLength);
+    const TokenSource source{call.event, call.time};
+    detail::BoundedOut out = detail::BoundedOut::Over(call.out, call.outRemaining);
+    constexpr TokenWriter write = row.write;
+    write(out, spec, source);
+    if constexpr (WritesOneName<Family>(row)) {
+        Family::OneName(call.out, out.WrittenSince(call.out));
+    }
+    return out.Finish();
 }
 
 template <unsigned char First, int kNone, class Family, std::size_t I>
@@ -195,14 +229,7 @@ QUILLET_FORCE_INLINE bool TryRow(const TokenCall& call, int& result) {
         return false;
     } else {
         if (!RowMatches<Family, I>(call.token, call.length)) return false;
-        constexpr int nameLength = static_cast<int>(Family::kRows[I].name.size());
-        int written = 0;
-        if (!WritesBare<Family, I>() || call.outRemaining > 1) {
-            // The handler's buffer as the writers' output, closed with its NUL behind the text.
-            detail::BoundedOut out = detail::BoundedOut::Over(call.out, call.outRemaining);
-            Family::template Write<I>(out, call, call.token + nameLength, call.length - nameLength);
-            written = out.Finish();
-        }
+        const int written = WriteRow<Family, I>(call);
         if constexpr (Family::kEmptyIsWritten || kNone == 0) {
             result = written;
         } else {
