@@ -140,7 +140,7 @@ std::string Written(Write write) {
 TEST_F(TokenTables, EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily) {
     using Out = Quillet::detail::BoundedOut;
     const Tokens::TokenSource source{&event, &time};
-    for (const Tokens::StandardToken& row : Tokens::kStandardTokens) {
+    for (const Tokens::TokenRow& row : Tokens::kStandardTokens) {
         const std::string tail = TailFor(row.name);
         const Tokens::TokenSpec spec =
             Tokens::ReadSpec(row.tail, tail.c_str(), static_cast<int>(tail.size()));
@@ -148,19 +148,19 @@ TEST_F(TokenTables, EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily) {
               Written([&](Out& out) { row.write(out, spec, source); }),
               {kStandard, kLayout, kCompiled, kFileName});
     }
-    for (const Tokens::EventToken& row : Tokens::kEventTokens) {
+    for (const Tokens::TokenRow& row : Tokens::kEventTokens) {
         const std::string tail = TailFor(row.name);
         const Tokens::TokenSpec spec =
             Tokens::ReadSpec(row.tail, tail.c_str(), static_cast<int>(tail.size()));
         Check(std::string(row.name) + tail,
               Written([&](Out& out) { row.write(out, spec, source); }), {kLayout, kCompiled});
     }
-    for (const Tokens::DatePartToken& row : Tokens::kDatePartTokens) {
+    for (const Tokens::TokenRow& row : Tokens::kDatePartTokens) {
         Check(std::string(row.name),
               Written([&](Out& out) { Tokens::WriteDatePart(out, row.part, row.width, &time); }),
               {kDatePart, kLayout, kCompiled, kFileName});
     }
-    for (const Tokens::FractionToken& row : Tokens::kFractionTokens) {
+    for (const Tokens::TokenRow& row : Tokens::kFractionTokens) {
         Check(std::string(row.name), Written([&](Out& out) {
                   Tokens::WriteFraction(out, event.milliseconds / row.divisor, row.width,
                                         row.zeroFill);
@@ -169,7 +169,7 @@ TEST_F(TokenTables, EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily) {
     }
     // A file-name value the system cannot give is empty; the handler then still differs from
     // one that does not know the token, which writes it back.
-    for (const Tokens::FileNameToken& row : Tokens::kFileNameTokens) {
+    for (const Tokens::TokenRow& row : Tokens::kFileNameTokens) {
         Check(std::string(row.name), Written([&](Out& out) {
                   row.write(out, Tokens::ReadSpec(Tokens::TailUse::Ignored, "", 0), source);
               }),

@@ -61,7 +61,7 @@ QUILLET_FORCE_INLINE bool CallWriter(BoundedOut& out, const Step& step, ProgramC
                                      const Tokens::TokenSource& source) {
     constexpr auto& row = Family::kRows[I];
     constexpr Tokens::TokenWriter write = row.write;
-    write(out, at.SpecOf<Tokens::TailUseOf(row)>(step), source);
+    write(out, at.SpecOf<row.tail>(step), source);
     return true;
 }
 
@@ -114,14 +114,14 @@ QUILLET_OUT_OF_LINE bool RenderDates(DateBlockText& kept, const Step* head, cons
         literal += step->runLength;
         offset += static_cast<int>(step->runLength);
         if (step->family == Tokens::kFractionFamily) {
-            const Tokens::FractionToken& row = Tokens::FractionRowOf(*step);
+            const Tokens::TokenRow& row = Tokens::FractionRowOf(*step);
             kept.fractions[fractionCount++] = {static_cast<unsigned char>(offset),
                                                static_cast<unsigned char>(row.width), row.zeroFill,
                                                static_cast<unsigned short>(row.divisor)};
             offset += row.width;
             continue;
         }
-        const Tokens::DatePartToken& row = Tokens::DateRowOf(*step);
+        const Tokens::TokenRow& row = Tokens::DateRowOf(*step);
         if (row.part == Times::DatePart::Year && year >= detail::kPowersOf10[row.width]) {
             kept.programId = 0;
             return false;

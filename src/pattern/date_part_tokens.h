@@ -58,21 +58,20 @@ QUILLET_FORCE_INLINE void WriteDatePartOf(detail::BoundedOut& out, const TokenSp
     WriteDatePartRefreshing<kPart, kWidth>(out, source.time);
 }
 
-struct DatePartToken {
-    std::string_view name;
-    Match match;
-    Times::DatePart part;
-    int width;
-    TokenWriter write;
-    const char* about;  // what the token writes, for the pattern check
-};
-
+// The row of a date part: its part and width, and its writer with them as constants.
 template <Times::DatePart kPart, int kWidth>
-constexpr DatePartToken DateRow(std::string_view name, const char* about) noexcept {
-    return {name, Match::Exactly, kPart, kWidth, WriteDatePartOf<kPart, kWidth>, about};
+constexpr TokenRow DateRow(std::string_view name, const char* about) noexcept {
+    return {.name = name,
+            .match = Match::Exactly,
+            .tail = TailUse::Ignored,
+            .write = WriteDatePartOf<kPart, kWidth>,
+            .about = about,
+            .part = kPart,
+            .width = kWidth,
+            .zeroFill = true};
 }
 
-inline constexpr DatePartToken kDatePartTokens[] = {
+inline constexpr TokenRow kDatePartTokens[] = {
     DateRow<Times::DatePart::Year, 4>("yyyy", "the year, four digits"),
     DateRow<Times::DatePart::Month, 2>("MM", "the month, two digits"),
     DateRow<Times::DatePart::Month, 0>("M", "the month"),

@@ -14,23 +14,24 @@
 // the token vanishes instead of coming back.
 namespace Quillet::Tokens {
 
-struct FileNameToken {
-    std::string_view name;
-    Match match;
-    TokenWriter write;
-    const char* about;  // what the token writes, for the pattern check
-};
-
 void WriteProcessName(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
 void WriteTemp(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
 void WriteAppPath(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
 void WriteHomePath(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
 
-inline constexpr FileNameToken kFileNameTokens[] = {
-    {"ProcessName", Match::Exactly, WriteProcessName, "the executable's base name"},
-    {"Temp", Match::Exactly, WriteTemp, "the temporary directory"},
-    {"AppPath", Match::Exactly, WriteAppPath, "the executable's directory"},
-    {"HomePath", Match::Exactly, WriteHomePath, "the user's home directory"},
+constexpr TokenRow FileNameRow(std::string_view name, TokenWriter write, const char* about) {
+    return {.name = name,
+            .match = Match::Exactly,
+            .tail = TailUse::Ignored,
+            .write = write,
+            .about = about};
+}
+
+inline constexpr TokenRow kFileNameTokens[] = {
+    FileNameRow("ProcessName", WriteProcessName, "the executable's base name"),
+    FileNameRow("Temp", WriteTemp, "the temporary directory"),
+    FileNameRow("AppPath", WriteAppPath, "the executable's directory"),
+    FileNameRow("HomePath", WriteHomePath, "the user's home directory"),
 };
 
 struct FileNameFamily {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string_view>
 #include <type_traits>
@@ -37,31 +36,6 @@ constexpr int IndexIn(FamilyList<Families...>) noexcept {
     ((std::is_same_v<Family, Families> ? (found = index, ++index) : ++index), ...);
     return found;
 }
-
-namespace lookup {
-
-template <class Family, std::size_t... I>
-constexpr std::array<TokenWriter, sizeof...(I)> WritersOf(std::index_sequence<I...>) noexcept {
-    return {{Family::kRows[I].write...}};
-}
-
-template <class Family>
-inline constexpr auto kWritersOf =
-    WritersOf<Family>(std::make_index_sequence<std::size(Family::kRows)>{});
-
-template <class... Families>
-constexpr std::array<const TokenWriter*, sizeof...(Families)> WritersOfList(
-    FamilyList<Families...>) noexcept {
-    return {{kWritersOf<Families>.data()...}};
-}
-
-}  // namespace lookup
-
-// The rows' writers of the list's families, by the family's place in the list and the row's
-// in its table: the writers that the list's handler calls, for a caller that found the row
-// before (UseMatchingRow).
-template <class List>
-inline constexpr auto kWritersOfList = lookup::WritersOfList(List{});
 
 template <int kNone, class... Families>
 QUILLET_FORCE_INLINE int DispatchOver(FamilyList<Families...>, const TokenCall& call) {

@@ -43,7 +43,7 @@ bool Resolve(LayoutProgram& program, Step& step, const TokenSpan& span) {
         const int nameLength = static_cast<int>(row.name.size());
         step.family = static_cast<std::uint8_t>(IndexIn<Family>(LayoutFamilies{}));
         step.row = static_cast<std::uint8_t>(index);
-        KeepSpec(program, step, TailUseOf(row), span.start + nameLength, span.length - nameLength);
+        KeepSpec(program, step, row.tail, span.start + nameLength, span.length - nameLength);
     });
 }
 
@@ -55,12 +55,12 @@ constexpr unsigned kMaxDayPart = 60;        // months, days, hours, minutes, sec
 // largest value fits its width.
 bool HasFixedWidth(const Step& step) noexcept {
     if (step.family == kFractionFamily) {
-        const FractionToken& row = FractionRowOf(step);
+        const TokenRow& row = FractionRowOf(step);
         return kMaxMilliseconds / static_cast<unsigned>(row.divisor) <
                detail::kPowersOf10[row.width];
     }
     if (step.family != kDateFamily) return false;
-    const DatePartToken& row = DateRowOf(step);
+    const TokenRow& row = DateRowOf(step);
     if (row.width == 0) return false;
     return row.part == Times::DatePart::Year || kMaxDayPart < detail::kPowersOf10[row.width];
 }

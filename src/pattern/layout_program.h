@@ -62,10 +62,10 @@ struct LayoutProgram {
 };
 
 // The part and width of a date step, the divisor, width and fill of a fraction step.
-inline const DatePartToken& DateRowOf(const Step& step) noexcept {
+inline const TokenRow& DateRowOf(const Step& step) noexcept {
     return kDatePartTokens[step.row];
 }
-inline const FractionToken& FractionRowOf(const Step& step) noexcept {
+inline const TokenRow& FractionRowOf(const Step& step) noexcept {
     return kFractionTokens[step.row];
 }
 

@@ -15,14 +15,6 @@
 // after (fractions) the date parts.
 namespace Quillet::Tokens {
 
-struct EventToken {
-    std::string_view name;
-    Match match;
-    TailUse tail;
-    TokenWriter write;
-    const char* about;  // what the token writes, for the pattern check
-};
-
 // The general paths of the writers below, out of line.
 void WriteThreadAnyTail(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
 void WriteLevelAnyTail(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
@@ -82,13 +74,32 @@ QUILLET_FORCE_INLINE void WriteLogger(detail::BoundedOut& out, const TokenSpec& 
 
 // "level:1" stands before "level", which it begins with: every token that begins with
 // "level:1" ("level:10" too) is the letter.
-inline constexpr EventToken kEventTokens[] = {
-    {"thread", Match::Leading, TailUse::Spec, WriteThread,
-     "the event's thread id (plain: hexadecimal, four digits at least)"},
-    {"level:1", Match::Leading, TailUse::Ignored, WriteLevelLetter, "the level's letter"},
-    {"level", Match::Leading, TailUse::Spec, WriteLevel, "the level's name"},
-    {"logger", Match::Leading, TailUse::Spec, WriteLogger, "the logger's name"},
-    {"seriesNo", Match::Leading, TailUse::Spec, WriteSeries, "the series number"},
+inline constexpr TokenRow kEventTokens[] = {
+    {.name = "thread",
+     .match = Match::Leading,
+     .tail = TailUse::Spec,
+     .write = WriteThread,
+     .about = "the event's thread id (plain: hexadecimal, four digits at least)"},
+    {.name = "level:1",
+     .match = Match::Leading,
+     .tail = TailUse::Ignored,
+     .write = WriteLevelLetter,
+     .about = "the level's letter"},
+    {.name = "level",
+     .match = Match::Leading,
+     .tail = TailUse::Spec,
+     .write = WriteLevel,
+     .about = "the level's name"},
+    {.name = "logger",
+     .match = Match::Leading,
+     .tail = TailUse::Spec,
+     .write = WriteLogger,
+     .about = "the logger's name"},
+    {.name = "seriesNo",
+     .match = Match::Leading,
+     .tail = TailUse::Spec,
+     .write = WriteSeries,
+     .about = "the series number"},
 };
 
 // `value` in `width` characters; the caller divides by a constant, which costs a multiply.
@@ -112,24 +123,20 @@ QUILLET_FORCE_INLINE void WriteFractionOf(detail::BoundedOut& out, const TokenSp
     WriteFraction(out, static_cast<int>(value), kWidth, kZeroFill);
 }
 
-struct FractionToken {
-    std::string_view name;
-    Match match;
-    int divisor;
-    int width;
-    bool zeroFill;
-    TokenWriter write;
-    const char* about;  // what the token writes, for the pattern check
-};
-
+// The row of a fraction: its divisor, width and fill, and its writer with them as constants.
 template <int kDivisor, int kWidth, bool kZeroFill>
-constexpr FractionToken FractionRow(std::string_view name, const char* about) noexcept {
-    return {name,   Match::Exactly, kDivisor,
-            kWidth, kZeroFill,      WriteFractionOf<kDivisor, kWidth, kZeroFill>,
-            about};
+constexpr TokenRow FractionRow(std::string_view name, const char* about) noexcept {
+    return {.name = name,
+            .match = Match::Exactly,
+            .tail = TailUse::Ignored,
+            .write = WriteFractionOf<kDivisor, kWidth, kZeroFill>,
+            .about = about,
+            .width = kWidth,
+            .divisor = kDivisor,
+            .zeroFill = kZeroFill};
 }
 
-inline constexpr FractionToken kFractionTokens[] = {
+inline constexpr TokenRow kFractionTokens[] = {
     FractionRow<1, 3, false>("fff", "the milliseconds, blank-filled to three"),
     FractionRow<10, 2, false>("ff", "the hundredths, blank-filled to two"),
     FractionRow<100, 1, false>("f", "the tenths"),

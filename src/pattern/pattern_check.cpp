@@ -76,14 +76,14 @@ struct RowMeaning {
 template <class Family>
 RowMeaning MeaningOf(Family, int index, std::string_view tail) {
     const auto& row = Family::kRows[index];
-    const TokenSpec spec = ReadSpec(TailUseOf(row), tail.data(), static_cast<int>(tail.size()));
+    const TokenSpec spec = ReadSpec(row.tail, tail.data(), static_cast<int>(tail.size()));
     const bool writes =
         Family::kEmptyIsWritten ||
         WritesForSomeSample([&](const Sample& sample, detail::BoundedOut& out) {
             const TokenSource source{&sample.event, &sample.event.time, &sample.context};
             row.write(out, spec, source);
         });
-    return {row.name, Family::kCheckedAs, TailUseOf(row), row.about, writes};
+    return {row.name, Family::kCheckedAs, row.tail, row.about, writes};
 }
 
 // Names that a layout does not have, because the framework writes them itself behind the

@@ -11,18 +11,6 @@
 // standard handler alone, the layout and the file-name handlers before their own tokens.
 namespace Quillet::Tokens {
 
-struct StandardToken {
-    std::string_view name;
-    Match match;
-    TailUse tail;
-    TokenWriter write;
-    const char* about;  // what the token writes, for the pattern check
-    // A value from outside the host (request data) that a file name writes as one name, never
-    // a path, so that it cannot choose where the file is written.
-    bool oneNameInFileName;
-    bool bare;  // one character, written without a NUL behind it where it alone fits
-};
-
 void WriteProcessId(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
 void WriteGlobalValue(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
 // The calling thread's value under the key, or the sample's, written from where it lies.
@@ -54,15 +42,35 @@ QUILLET_FORCE_INLINE void WriteStackTop(detail::BoundedOut& out, const TokenSpec
 }
 void WriteTab(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
 
-inline constexpr StandardToken kStandardTokens[] = {
-    {"ProcessID", Match::Leading, TailUse::Ignored, WriteProcessId, "the process id", false, false},
-    {"GlobalMap", Match::Leading, TailUse::Key, WriteGlobalValue,
-     "the process-wide context value under the key", false, false},
-    {"MDC", Match::Leading, TailUse::Key, WriteThreadValue,
-     "the calling thread's context value under the key", true, false},
-    {"NDC", Match::Leading, TailUse::Spec, WriteStackTop,
-     "the top of the calling thread's diagnostic stack", true, false},
-    {"tab", Match::Leading, TailUse::Ignored, WriteTab, "a tab character", false, true},
+inline constexpr TokenRow kStandardTokens[] = {
+    {.name = "ProcessID",
+     .match = Match::Leading,
+     .tail = TailUse::Ignored,
+     .write = WriteProcessId,
+     .about = "the process id"},
+    {.name = "GlobalMap",
+     .match = Match::Leading,
+     .tail = TailUse::Key,
+     .write = WriteGlobalValue,
+     .about = "the process-wide context value under the key"},
+    {.name = "MDC",
+     .match = Match::Leading,
+     .tail = TailUse::Key,
+     .write = WriteThreadValue,
+     .about = "the calling thread's context value under the key",
+     .oneNameInFileName = true},
+    {.name = "NDC",
+     .match = Match::Leading,
+     .tail = TailUse::Spec,
+     .write = WriteStackTop,
+     .about = "the top of the calling thread's diagnostic stack",
+     .oneNameInFileName = true},
+    {.name = "tab",
+     .match = Match::Leading,
+     .tail = TailUse::Ignored,
+     .write = WriteTab,
+     .about = "a tab character",
+     .bare = true},
 };
 
 struct StandardFamily {

@@ -19,39 +19,16 @@
 
 // How a handler finds a token's row in the tables of the token families it includes.
 //
-// A family is a struct with `kRows` (a constant table whose rows hold at least `name`,
-// `match` and `write`, the row's TokenWriter), `kEmptyIsWritten` and `kCheckedAs`, the family
-// the pattern check names. A handler is Dispatch<kNone, Families...>: the token's first
-// character picks a case from a table, and each case, generated from the tables at compile
-// time, compares the rest of the names that begin with that character, in the order of the
+// A family is a struct with `kRows` (a constant table of TokenRow), `kEmptyIsWritten` and
+// `kCheckedAs`, the family the pattern check names. A handler is Dispatch<kNone, Families...>: the
+// token's first character picks a case from a table, and each case, generated from the tables at
+// compile time, compares the rest of the names that begin with that character, in the order of the
 // families and of their rows, reads the token's tail into the row's spec and calls the row's
 // writer on the output that it opened over the handler's buffer. So a row added to a table is
 // found by every handler that includes its family, with no other edit. No token can match rows
 // of two families of one handler (Dispatch asserts it), so the row found is the one that
 // writes the token: nothing falls through to a later family.
 namespace Quillet::Tokens {
-
-// How a row's name matches a token.
-enum class Match {
-    Exactly,  // the token is the name: no tail
-    Leading,  // the token begins with the name; the writer gets the rest as the tail
-};
-
-// Whether a row's match rule lets a token of `tokenLength` hold its name of `nameLength`: the
-// one statement of the rule, which Dispatch and the run-time lookup (NameMatches) both read.
-constexpr bool LengthMatches(Match match, int tokenLength, int nameLength) noexcept {
-    return match == Match::Exactly ? tokenLength == nameLength : tokenLength >= nameLength;
-}
-
-// How the row's writer reads the tail; a row without the column takes none.
-template <class Row>
-constexpr TailUse TailUseOf(const Row& row) noexcept {
-    if constexpr (requires { row.tail; }) {
-        return row.tail;
-    } else {
-        return TailUse::Ignored;
-    }
-}
 
 // What a handler was given, for the family that writes the token.
 struct TokenCall {
@@ -180,21 +157,10 @@ constexpr bool TwoFamiliesCanShareAToken() noexcept {
     }
 }
 
-// A row that writes one character bare (the tab) leaves a buffer without room for it as it
-// was, not even a NUL written (StandardTokensDirect.WriteNothingWithoutRoom).
-template <class Row>
-constexpr bool WritesBare(const Row& row) noexcept {
-    if constexpr (requires { row.bare; }) {
-        return row.bare;
-    } else {
-        return false;
-    }
-}
-
 // Whether the family makes the row's value one name of a path (the file-name handler's
 // standard rows, for those rows that ask for it).
-template <class Family, class Row>
-constexpr bool WritesOneName(const Row& row) noexcept {
+template <class Family>
+constexpr bool WritesOneName(const TokenRow& row) noexcept {
     if constexpr (requires { Family::OneName(nullptr, 0); }) {
         return row.oneNameInFileName;
     } else {
@@ -206,13 +172,12 @@ constexpr bool WritesOneName(const Row& row) noexcept {
 // closed with its NUL behind the text; the count written.
 template <class Family, std::size_t I>
 QUILLET_FORCE_INLINE int WriteRow(const TokenCall& call) {
-    constexpr auto& row = Family::kRows[I];
-    if constexpr (WritesBare(row)) {
+    constexpr const TokenRow& row = Family::kRows[I];
+    if constexpr (row.bare) {
         if (call.outRemaining < 2) return 0;
     }
     constexpr int nameLength = static_cast<int>(row.name.size());
-    const TokenSpec spec =
-        ReadSpec(TailUseOf(row), call.token + nameLength, call.length - nameLength);
+    const TokenSpec spec = ReadSpec(row.tail, call.token + nameLength, call.length - nameLength);
     const TokenSource source{call.event, call.time};
     detail::BoundedOut out = detail::BoundedOut::Over(call.out, call.outRemaining);
     constexpr TokenWriter write = row.write;
