@@ -36,7 +36,7 @@ struct ProgramCursor {
     const std::uint64_t* keyHash;
     const char* text;  // the kept pattern, where the tails lie
 
-    // The step's spec as the program keeps it for a row whose writer reads its tail by `use`:
+    // The step's spec as the program keeps it for a row whose writer reads its tail by `kUse`:
     // what ReadSpec gave for the tail when the layout was compiled.
     template <Tokens::TailUse kUse>
     QUILLET_FORCE_INLINE TokenSpec SpecOf(const Step& step) noexcept {

@@ -174,7 +174,7 @@ template <class Family, std::size_t I>
 QUILLET_FORCE_INLINE int WriteRow(const TokenCall& call) {
     constexpr const TokenRow& row = Family::kRows[I];
     if constexpr (row.bare) {
-        if (call.outRemaining < 2) return 0;
+        if (call.outRemaining < 2) return 0;  // no room for the character: left as it was
     }
     constexpr int nameLength = static_cast<int>(row.name.size());
     const TokenSpec spec = ReadSpec(row.tail, call.token + nameLength, call.length - nameLength);
