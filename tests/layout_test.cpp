@@ -302,11 +302,14 @@ TEST(TokenWriters, EqualPrintfAndStayInsideTheRoom) {
             char expected[32];
             std::snprintf(expected, sizeof expected, format.print, value);
             for (int room = 0; room <= 14; ++room) {
-                quillet_test::CanaryBuffer buffer(room);
-                const int n = Quillet::detail::WriteDecimalWithin(
-                    value, format.width, format.zeroFill, buffer.data(), room);
-                ASSERT_TRUE(buffer.GuardsIntact()) << value << format.print << room;
                 if (room == 0) continue;
+                quillet_test::CanaryBuffer buffer(room);
+                Quillet::detail::BoundedOut out =
+                    Quillet::detail::BoundedOut::Over(buffer.data(), room);
+                Quillet::detail::WriteDecimal(out, static_cast<std::uint32_t>(value), true,
+                                              {format.width, format.zeroFill});
+                const int n = out.Finish();
+                ASSERT_TRUE(buffer.GuardsIntact()) << value << format.print << room;
                 const std::string head = std::string(expected).substr(0, room - 1);
                 EXPECT_EQ(head, buffer.Text()) << value << ' ' << format.print << ' ' << room;
                 EXPECT_EQ(static_cast<int>(head.size()), n);
@@ -314,11 +317,11 @@ TEST(TokenWriters, EqualPrintfAndStayInsideTheRoom) {
         }
         char hex[16];
         std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(value));
-        char out[16];
-        EXPECT_EQ(
-            static_cast<int>(std::strlen(hex)),
-            Quillet::detail::WriteHexWithin(static_cast<std::uint32_t>(value), 4, out, sizeof out));
-        EXPECT_STREQ(hex, out);
+        char text[16];
+        Quillet::detail::BoundedOut out = Quillet::detail::BoundedOut::Over(text, sizeof text);
+        Quillet::detail::WriteHex(out, static_cast<std::uint32_t>(value), true, {4, true});
+        EXPECT_EQ(static_cast<int>(std::strlen(hex)), out.Finish());
+        EXPECT_STREQ(hex, text);
     }
 }
 

@@ -8,12 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "format/bounded_out.h"
 #include "pattern/date_part_tokens.h"
 #include "pattern/file_name_tokens.h"
 #include "pattern/layout_tokens.h"
 #include "pattern/standard_tokens.h"
 #include "pattern/token_handlers.h"
-#include "quillet/buffer_formatter.h"
+#include "pattern/token_row.h"
 #include "quillet/compiled_layout.h"
 #include "quillet/levels.h"
 #include "quillet/pattern.h"
@@ -127,38 +128,52 @@ class TokenTables : public ::testing::Test {
     Brontal::Utility::String::DString m_savedDirectory;
 };
 
+// What a writer puts on an output over a buffer of kSize bytes.
+template <class Write>
+std::string Written(Write write) {
+    char buffer[kSize];
+    Quillet::detail::BoundedOut out = Quillet::detail::BoundedOut::Over(buffer, kSize);
+    write(out);
+    return std::string(buffer, static_cast<std::size_t>(out.Finish()));
+}
+
 TEST_F(TokenTables, EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily) {
-    char out[kSize];
-    for (const Tokens::StandardToken& row : Tokens::kStandardTokens) {
+    using Out = Quillet::detail::BoundedOut;
+    const Tokens::TokenSource source{&event, &time};
+    for (const Tokens::TokenRow& row : Tokens::kStandardTokens) {
         const std::string tail = TailFor(row.name);
-        const int n = row.write(tail.c_str(), static_cast<int>(tail.size()), out, kSize);
-        Check(std::string(row.name) + tail, std::string(out, static_cast<std::size_t>(n)),
+        const Tokens::TokenSpec spec =
+            Tokens::ReadSpec(row.tail, tail.c_str(), static_cast<int>(tail.size()));
+        Check(std::string(row.name) + tail,
+              Written([&](Out& out) { row.write(out, spec, source); }),
               {kStandard, kLayout, kCompiled, kFileName});
     }
-    for (const Tokens::EventToken& row : Tokens::kEventTokens) {
+    for (const Tokens::TokenRow& row : Tokens::kEventTokens) {
         const std::string tail = TailFor(row.name);
-        const int n = row.write(tail.c_str(), static_cast<int>(tail.size()), out, kSize, event);
-        Check(std::string(row.name) + tail, std::string(out, static_cast<std::size_t>(n)),
-              {kLayout, kCompiled});
+        const Tokens::TokenSpec spec =
+            Tokens::ReadSpec(row.tail, tail.c_str(), static_cast<int>(tail.size()));
+        Check(std::string(row.name) + tail,
+              Written([&](Out& out) { row.write(out, spec, source); }), {kLayout, kCompiled});
     }
-    for (const Tokens::DatePartToken& row : Tokens::kDatePartTokens) {
-        const int n = Tokens::WriteDatePart(row.part, row.width, out, kSize, &time);
-        Check(std::string(row.name), std::string(out, static_cast<std::size_t>(n)),
+    for (const Tokens::TokenRow& row : Tokens::kDatePartTokens) {
+        Check(std::string(row.name),
+              Written([&](Out& out) { Tokens::WriteDatePart(out, row.part, row.width, &time); }),
               {kDatePart, kLayout, kCompiled, kFileName});
     }
-    for (const Tokens::FractionToken& row : Tokens::kFractionTokens) {
-        const int n = Tokens::WriteFraction(event.milliseconds / row.divisor, row.width,
-                                            row.zeroFill, out, kSize);
-        Check(std::string(row.name), std::string(out, static_cast<std::size_t>(n)),
+    for (const Tokens::TokenRow& row : Tokens::kFractionTokens) {
+        Check(std::string(row.name), Written([&](Out& out) {
+                  Tokens::WriteFraction(out, event.milliseconds / row.divisor, row.width,
+                                        row.zeroFill);
+              }),
               {kLayout, kCompiled});
     }
     // A file-name value the system cannot give is empty; the handler then still differs from
     // one that does not know the token, which writes it back.
-    for (const Tokens::FileNameToken& row : Tokens::kFileNameTokens) {
-        Quillet::BufferFormatter formatter{out, out, kSize};
-        const int n = row.write(formatter);
-        Check(std::string(row.name), std::string(out, static_cast<std::size_t>(n)), {kFileName},
-              true);
+    for (const Tokens::TokenRow& row : Tokens::kFileNameTokens) {
+        Check(std::string(row.name), Written([&](Out& out) {
+                  row.write(out, Tokens::ReadSpec(Tokens::TailUse::Ignored, "", 0), source);
+              }),
+              {kFileName}, true);
     }
 }
 

@@ -108,17 +108,10 @@ struct BoundedOut {
     void PutChar(char character) noexcept {
         if (cursor < limit) *cursor++ = character;
     }
-};
 
-// A handler's write: opens `buffer` (`size` bytes), lets `write` put its text and closes it.
-// A buffer of no room gets nothing, not even the NUL.
-template <class Writer>
-QUILLET_FORCE_INLINE int WriteWithin(char* buffer, int size, Writer write) noexcept {
-    if (size <= 0) return 0;
-    BoundedOut out = BoundedOut::Over(buffer, size);
-    write(out);
-    return out.Finish();
-}
+    // The characters written since `from`, a cursor this output had before.
+    int WrittenSince(const char* from) const noexcept { return static_cast<int>(cursor - from); }
+};
 
 // A text padded with blanks to `width` (behind it when `leftAligned`), cut at the room left:
 // the engine's text conversion, and the layout's names written without the engine.

@@ -4,6 +4,7 @@
 #include "format/conversions.h"
 #include "format/scan_stops.h"
 #include "format/template_group.h"
+#include "format/template_writer.h"
 
 namespace Quillet {
 
@@ -169,6 +170,11 @@ int FormatInto(BufferFormatter& f, const char* formatTemplate, const FormatArg* 
 }
 
 }  // namespace
+
+void detail::WriteTemplateOn(BoundedOut& out, const char* formatTemplate, const FormatArg* args,
+                             int count) noexcept {
+    if (formatTemplate != nullptr) WriteTemplate(out, formatTemplate, args, count, IgnoreGroups{});
+}
 
 int BufferFormatter::FormatList(const char* formatTemplate, const detail::FormatArg* args,
                                 int count) {

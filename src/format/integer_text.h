@@ -239,38 +239,4 @@ QUILLET_FORCE_INLINE void WriteHex(BoundedOut& out, std::uint32_t bits, bool upp
     WriteHexBits(out, bits, upperCase, field);
 }
 
-// The direct writers of the token handlers and the diagnostic prefix, into a caller's buffer
-// of `size` bytes, cut at its room and NUL-terminated (see BoundedOut): `value` as printf's
-// "%d", "%Wd" or "%0Wd" writes it, and as "%0WX".
-//
-// The general paths are the engine's conversions for "{$:dW}" and "{$:XW}", out of line.
-int WriteAnyDecimalWithin(int value, int width, bool zeroFill, char* buffer, int size) noexcept;
-int WriteAnyHexWithin(std::uint32_t value, int width, char* buffer, int size) noexcept;
-
-// The fast paths beside them: a zero-filled value that fits its width of up to four digits
-// and the room, written in place (the date parts, "FFF", the thread id). The tests
-// TokenWriters.EqualPrintfAndStayInsideTheRoom and format_differential_test hold both paths
-// to printf at every room.
-QUILLET_FORCE_INLINE int WriteDecimalWithin(int value, int width, bool zeroFill, char* buffer,
-                                            int size) noexcept {
-    const auto magnitude = static_cast<std::uint32_t>(value);
-    if (zeroFill && width >= 1 && width <= 4 && magnitude < kPowersOf10[width] && size > width)
-        [[likely]] {
-        WriteDecimalDigitsExactly(buffer + width, magnitude, width);
-        buffer[width] = '\0';
-        return width;
-    }
-    return WriteAnyDecimalWithin(value, width, zeroFill, buffer, size);
-}
-
-QUILLET_FORCE_INLINE int WriteHexWithin(std::uint32_t value, int width, char* buffer,
-                                        int size) noexcept {
-    if (width == 4 && value <= 0xFFFFu && size > 4) [[likely]] {
-        WriteHexDigitsExactly(buffer + 4, value, 4, "0123456789ABCDEF");
-        buffer[4] = '\0';
-        return 4;
-    }
-    return WriteAnyHexWithin(value, width, buffer, size);
-}
-
 }  // namespace Quillet::detail

@@ -2,16 +2,16 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "format/bounded_out.h"
 #include "format/integer_text.h"
 #include "levels_time/level_names.h"
 #include "levels_time/local_time_cache.h"
 #include "pattern/date_part_tokens.h"
-#include "pattern/expansion_cursor.h"
 #include "pattern/expansion_state.h"
+#include "pattern/handler_families.h"
 #include "pattern/layout_program.h"
-#include "services/thread_context_state.h"
 
 namespace Quillet {
 
@@ -23,9 +23,9 @@ namespace {
 
 using Tokens::DateBlockText;
 using Tokens::ExpansionState;
-using Tokens::Op;
 using Tokens::Step;
 using Tokens::TailSpan;
+using Tokens::TokenSpec;
 
 using detail::BoundedOut;
 
@@ -36,105 +36,51 @@ struct ProgramCursor {
     const std::uint64_t* keyHash;
     const char* text;  // the kept pattern, where the tails lie
 
-    // The step's tail, the empty one when the step takes none.
-    TailSpan TailOf(const Step& step) noexcept {
-        if ((step.flags & Tokens::kTakesTail) == 0) return {0, 0};
-        return *tail++;
+    // The step's spec as the program keeps it for a row whose writer reads its tail by `kUse`:
+    // what ReadSpec gave for the tail when the layout was compiled.
+    template <Tokens::TailUse kUse>
+    QUILLET_FORCE_INLINE TokenSpec SpecOf(const Step& step) noexcept {
+        TokenSpec spec{"", 0, 0, step.width, step.flags};
+        if constexpr (kUse == Tokens::TailUse::Spec) {
+            if ((step.flags & Tokens::kTakesTail) != 0) {
+                spec.tail = text + tail->offset;
+                spec.tailLength = static_cast<int>(tail->length);
+                ++tail;
+            }
+        } else if constexpr (kUse == Tokens::TailUse::Key) {
+            if (spec.HasKey()) spec.keyHash = *keyHash++;
+        }
+        return spec;
     }
 };
 
-// A row's writer, called as a handler is called: with the room left, the NUL's byte counted,
-// and its count kept inside that room.
-template <class Writer>
-QUILLET_FORCE_INLINE void PutByHandler(BoundedOut& out, Writer write) {
-    const int room = static_cast<int>(out.Room()) + 1;
-    out.cursor += Tokens::WrittenWithin(write(out.cursor, room), room);
+// Row I's writer, called by its name, so that its fast path is inlined into the line's walk,
+// with the spec that the program keeps for it.
+template <class Family, std::size_t I>
+QUILLET_FORCE_INLINE bool CallWriter(BoundedOut& out, const Step& step, ProgramCursor& at,
+                                     const Tokens::TokenSource& source) {
+    constexpr auto& row = Family::kRows[I];
+    constexpr Tokens::TokenWriter write = row.write;
+    write(out, at.SpecOf<row.tail>(step), source);
+    return true;
 }
 
-QUILLET_FORCE_INLINE void PutView(BoundedOut& out, std::string_view text) noexcept {
-    out.Put(text.data(), text.size());
+template <class Family, std::size_t... I>
+QUILLET_FORCE_INLINE bool WriteRowIn(BoundedOut& out, const Step& step, ProgramCursor& at,
+                                     const Tokens::TokenSource& source, std::index_sequence<I...>) {
+    return ((step.row == I && CallWriter<Family, I>(out, step, at, source)) || ...);
 }
 
-// The line's local time serves every date token once the first has refreshed it under the
-// zone setting in force, as it serves Convert's tokens (WriteDatePart).
-QUILLET_FORCE_INLINE void PutDate(BoundedOut& out, const Step& step, const ExpansionState& state,
-                                  const LoggingEvent& event) {
-    const Tokens::DatePartToken& row = Tokens::DateRowOf(step);
-    const Times::LocalTimeCache& cache = state.localTime;
-    if (cache.ServesWithoutCheck(event.time, state.numbers.active)) {
-        const auto value = static_cast<std::uint32_t>(cache.parts[static_cast<int>(row.part)]);
-        detail::WriteDecimal(out, value, true, {row.width, true});
-        return;
-    }
-    PutByHandler(out, [&](char* at, int room) {
-        return Tokens::WriteDatePart(row.part, row.width, at, room, &event.time);
-    });
-}
-
-// A named level by the padded names that WriteLevel writes too; a level without a name by the
-// row's writer (CompiledLayoutTest.OddCasesEqualConvertAtEveryRoom holds the two to Convert).
-QUILLET_FORCE_INLINE void PutLevel(BoundedOut& out, const Step& step, TailSpan tail,
-                                   const char* text, const LoggingEvent& event) {
-    const int index = Levels::IndexOf(event.level);
-    if (index < 0) {
-        PutByHandler(out, [&](char* at, int room) {
-            return Tokens::kEventTokens[step.row].write(
-                text + tail.offset, static_cast<int>(tail.length), at, room, event);
-        });
-        return;
-    }
-    Tokens::PutPaddedLevel(out, index, step.width, (step.flags & Tokens::kLeftAligned) != 0);
-}
-
-// Each step writes what the row's writer writes, cut where the room ends; the direct steps
-// (Direct) write on the line's one output with the writers that the rows' writers use.
-QUILLET_FORCE_INLINE void PutStep(BoundedOut& out, const Step& step, ProgramCursor& at,
-                                  const ExpansionState& state, const LoggingEvent& event,
-                                  const ThreadContextView::ThreadState* context) {
-    switch (step.op) {
-        case Op::Date:
-            PutDate(out, step, state, event);
-            return;
-        case Op::Fraction: {
-            const Tokens::FractionToken& row = Tokens::FractionRowOf(step);
-            detail::WriteDecimal(out, static_cast<std::uint32_t>(event.milliseconds / row.divisor),
-                                 true, {row.width, row.zeroFill});
-            return;
-        }
-        case Op::ThreadId:
-            detail::WriteHex(out, event.threadId, true, {4, true});
-            return;
-        case Op::Logger:
-            PutView(out, event.loggerName.View());
-            return;
-        case Op::Level:
-            PutLevel(out, step, at.TailOf(step), at.text, event);
-            return;
-        case Op::StackTop:
-            PutView(out, ThreadContextView::StackTopOf(context));
-            return;
-        case Op::ThreadValue:
-            PutView(out, ThreadContextView::MapValueOf(context, *at.keyHash++));
-            return;
-        case Op::Standard: {
-            const TailSpan tail = at.TailOf(step);
-            PutByHandler(out, [&](char* to, int room) {
-                return Tokens::kStandardTokens[step.row].write(
-                    at.text + tail.offset, static_cast<int>(tail.length), to, room);
-            });
-            return;
-        }
-        case Op::Event: {
-            const TailSpan tail = at.TailOf(step);
-            PutByHandler(out, [&](char* to, int room) {
-                return Tokens::kEventTokens[step.row].write(
-                    at.text + tail.offset, static_cast<int>(tail.length), to, room, event);
-            });
-            return;
-        }
-        case Op::Block:
-            return;
-    }
+// The step's row's writer: the one that the layout handler calls for the token.
+template <class... Families>
+QUILLET_FORCE_INLINE void PutStep(Tokens::FamilyList<Families...>, BoundedOut& out,
+                                  const Step& step, ProgramCursor& at,
+                                  const Tokens::TokenSource& source) {
+    int index = 0;
+    (void)((step.family == index++ &&
+            WriteRowIn<Families>(out, step, at, source,
+                                 std::make_index_sequence<std::size(Families::kRows)>{})) ||
+           ...);
 }
 
 // The block's text: most blocks are 17 to 32 characters long, which two overlapping moves
@@ -167,15 +113,15 @@ QUILLET_OUT_OF_LINE bool RenderDates(DateBlockText& kept, const Step* head, cons
         std::memcpy(kept.text + offset, literal, step->runLength);
         literal += step->runLength;
         offset += static_cast<int>(step->runLength);
-        if (step->op == Op::Fraction) {
-            const Tokens::FractionToken& row = Tokens::FractionRowOf(*step);
+        if (step->family == Tokens::kFractionFamily) {
+            const Tokens::TokenRow& row = Tokens::FractionRowOf(*step);
             kept.fractions[fractionCount++] = {static_cast<unsigned char>(offset),
                                                static_cast<unsigned char>(row.width), row.zeroFill,
                                                static_cast<unsigned short>(row.divisor)};
             offset += row.width;
             continue;
         }
-        const Tokens::DatePartToken& row = Tokens::DateRowOf(*step);
+        const Tokens::TokenRow& row = Tokens::DateRowOf(*step);
         if (row.part == Times::DatePart::Year && year >= detail::kPowersOf10[row.width]) {
             kept.programId = 0;
             return false;
@@ -272,22 +218,21 @@ int CompiledLayout::UnknownTokenCount() const noexcept {
 }
 
 // One expansion, as Convert's: the date parts check the zone once per line, and the context
-// steps share one look at the thread's context.
+// steps share one look at the thread's context (TokenSource).
 int CompiledLayout::Format(const LoggingEvent& event, char* out, int outSize) const {
     if (outSize <= 0) return 0;
     BoundedOut line = BoundedOut::Over(out, outSize);
     if (m_program == nullptr) return line.Finish();
     const Tokens::ExpansionScope expansion;
     ExpansionState& state = expansion.State();
-    const ThreadContextView::ThreadState* const context =
-        m_program->readsContext ? ThreadContextView::CurrentState() : nullptr;
     const Tokens::LayoutProgram& program = *m_program;
     ProgramCursor at{program.literals.data(), program.tails.data(), program.keyHashes.data(),
                      program.text.c_str()};
+    const Tokens::TokenSource source{&event, &event.time};
     const Step* step = program.steps.data();
     const Step* const end = step + program.steps.size();
     for (; step != end; ++step) {
-        if (step->op == Op::Block) {
+        if (step->family == Tokens::kBlockStep) {
             if (PutBlock(line, step, program, at.literal, state, event)) {
                 at.literal += step->flags;
                 step += step->row;
@@ -296,7 +241,7 @@ int CompiledLayout::Format(const LoggingEvent& event, char* out, int outSize) co
         }
         line.Put(at.literal, step->runLength);
         at.literal += step->runLength;
-        PutStep(line, *step, at, state, event, context);
+        PutStep(Tokens::LayoutFamilies{}, line, *step, at, source);
     }
     line.Put(at.literal, static_cast<std::size_t>(program.tailLength));
     return line.Finish();

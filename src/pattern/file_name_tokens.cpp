@@ -1,9 +1,10 @@
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "format/bounded_out.h"
 #include "pattern/file_name_tokens.h"
 #include "platform/os.h"
-#include "quillet/buffer_formatter.h"
 #include "startup/module.h"
 #include "startup/module_path.h"
 
@@ -27,43 +28,42 @@ std::string_view ExecutableBaseName(std::string_view path) noexcept {
 // The expansion is read as UTF-8, while the system gives its texts in the process code page:
 // convert them, so that a directory whose name has letters beyond ASCII keeps them. A text
 // whose conversion does not fit writes nothing.
-int WriteSystemText(BufferFormatter& formatter, std::string_view text) {
+void WriteSystemText(detail::BoundedOut& out, std::string_view text) {
     char utf8[kSystemTextSize * 3];
     const int length = static_cast<int>(text.size());
-    if (os::ProcessCodePageToUtf8(text.data(), length, utf8, sizeof utf8) <= 0) return 0;
-    const char* converted = utf8;
-    return formatter.Format("{$}", converted);
+    if (os::ProcessCodePageToUtf8(text.data(), length, utf8, sizeof utf8) <= 0) return;
+    out.Put(utf8, std::strlen(utf8));  // up to a NUL in the text, as the engine reads it
 }
 
 // Temp and HomePath: a value that is unknown or needs more than the buffer writes nothing.
-int WriteSystemDirectory(BufferFormatter& formatter, int (*read)(char*, int) noexcept) {
+void WriteSystemDirectory(detail::BoundedOut& out, int (*read)(char*, int) noexcept) {
     char buffer[kSystemTextSize] = {};
     const int length = read(buffer, kSystemTextSize);
-    if (length <= 0) return 0;
-    return WriteSystemText(formatter, std::string_view(buffer, static_cast<std::size_t>(length)));
+    if (length <= 0) return;
+    WriteSystemText(out, std::string_view(buffer, static_cast<std::size_t>(length)));
 }
 
 }  // namespace
 
-int WriteProcessName(BufferFormatter& formatter) {
+void WriteProcessName(detail::BoundedOut& out, const TokenSpec&, const TokenSource&) {
     const std::string path = os::ExecutablePath();
-    return WriteSystemText(formatter, ExecutableBaseName(path));
+    WriteSystemText(out, ExecutableBaseName(path));
 }
 
-int WriteTemp(BufferFormatter& formatter) {
-    return WriteSystemDirectory(formatter, os::TempDirectory);
+void WriteTemp(detail::BoundedOut& out, const TokenSpec&, const TokenSource&) {
+    WriteSystemDirectory(out, os::TempDirectory);
 }
 
-int WriteHomePath(BufferFormatter& formatter) {
-    return WriteSystemDirectory(formatter, os::HomeDirectory);
+void WriteHomePath(detail::BoundedOut& out, const TokenSpec&, const TokenSource&) {
+    WriteSystemDirectory(out, os::HomeDirectory);
 }
 
 // Like the system's other texts, a directory that needs more than the buffer writes nothing:
 // a cut directory would name another one.
-int WriteAppPath(BufferFormatter& formatter) {
+void WriteAppPath(detail::BoundedOut& out, const TokenSpec&, const TokenSource&) {
     const std::string_view directory(gModuleDirectory);
-    if (directory.size() >= static_cast<std::size_t>(kSystemTextSize)) return 0;
-    return WriteSystemText(formatter, directory);
+    if (directory.size() >= static_cast<std::size_t>(kSystemTextSize)) return;
+    WriteSystemText(out, directory);
 }
 
 namespace {

@@ -2,9 +2,10 @@
 
 #include <string_view>
 
+#include "format/bounded_out.h"
 #include "pattern/standard_tokens.h"
 #include "pattern/token_dispatch.h"
-#include "quillet/buffer_formatter.h"
+#include "pattern/token_row.h"
 #include "quillet/string.h"
 #include "quillet/types.h"
 
@@ -13,36 +14,31 @@
 // the token vanishes instead of coming back.
 namespace Quillet::Tokens {
 
-using FileNameWriter = int (*)(BufferFormatter& formatter);
+void WriteProcessName(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+void WriteTemp(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+void WriteAppPath(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+void WriteHomePath(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
 
-struct FileNameToken {
-    std::string_view name;
-    Match match;
-    FileNameWriter write;
-    const char* about;  // what the token writes, for the pattern check
-};
+constexpr TokenRow FileNameRow(std::string_view name, TokenWriter write, const char* about) {
+    return {.name = name,
+            .match = Match::Exactly,
+            .tail = TailUse::Ignored,
+            .write = write,
+            .about = about};
+}
 
-int WriteProcessName(BufferFormatter& formatter);
-int WriteTemp(BufferFormatter& formatter);
-int WriteAppPath(BufferFormatter& formatter);
-int WriteHomePath(BufferFormatter& formatter);
-
-inline constexpr FileNameToken kFileNameTokens[] = {
-    {"ProcessName", Match::Exactly, WriteProcessName, "the executable's base name"},
-    {"Temp", Match::Exactly, WriteTemp, "the temporary directory"},
-    {"AppPath", Match::Exactly, WriteAppPath, "the executable's directory"},
-    {"HomePath", Match::Exactly, WriteHomePath, "the user's home directory"},
+inline constexpr TokenRow kFileNameTokens[] = {
+    FileNameRow("ProcessName", WriteProcessName, "the executable's base name"),
+    FileNameRow("Temp", WriteTemp, "the temporary directory"),
+    FileNameRow("AppPath", WriteAppPath, "the executable's directory"),
+    FileNameRow("HomePath", WriteHomePath, "the user's home directory"),
 };
 
 struct FileNameFamily {
+    static constexpr enTokenFamily kCheckedAs = enTokenFamily::FileName;  // the check's name
     static constexpr const auto& kRows = kFileNameTokens;
     // A value the system cannot give is written empty: the token vanishes.
     static constexpr bool kEmptyIsWritten = true;
-    template <std::size_t I>
-    static int Write(const TokenCall& call, const char*, int) {
-        BufferFormatter formatter{call.out, call.out, call.outRemaining};
-        return kRows[I].write(formatter);
-    }
 };
 
 // Makes a value one name of a path: separators and colons become "_", and a value of dots
@@ -50,17 +46,13 @@ struct FileNameFamily {
 void MakeOneName(char* text, int length) noexcept;
 
 // The standard tokens as a file name reads them: a row marked `oneNameInFileName` (the
-// thread's context values, which often hold request data) writes one name. GlobalMap values
-// are the host's own configuration and stay as they are.
+// thread's context values, which often hold request data) writes one name (MakeOneName).
+// GlobalMap values are the host's own configuration and stay as they are.
 struct FileNameStandardFamily {
+    static constexpr enTokenFamily kCheckedAs = enTokenFamily::Standard;  // the check's name
     static constexpr const auto& kRows = StandardFamily::kRows;
     static constexpr bool kEmptyIsWritten = StandardFamily::kEmptyIsWritten;
-    template <std::size_t I>
-    static int Write(const TokenCall& call, const char* tail, int tailLength) {
-        const int written = StandardFamily::Write<I>(call, tail, tailLength);
-        if constexpr (kRows[I].oneNameInFileName) MakeOneName(call.out, written);
-        return written;
-    }
+    static void OneName(char* text, int length) noexcept { MakeOneName(text, length); }
 };
 
 }  // namespace Quillet::Tokens

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "pattern/date_part_tokens.h"
 #include "pattern/file_name_tokens.h"
 #include "pattern/layout_tokens.h"
 #include "pattern/standard_tokens.h"
 #include "pattern/token_dispatch.h"
+#include "pattern/token_row.h"
 
 // The families that each handler includes, in the order in which it tries them: the one
 // statement of them that the handlers, the compiled layout and the pattern check read. And a
@@ -23,6 +27,15 @@ using DatePartFamilies = FamilyList<DatePartFamily>;
 using LayoutFamilies = FamilyList<StandardFamily, EventFamily, DatePartFamily, FractionFamily>;
 // The standard rows as a file name writes them: the thread's context values as one name each.
 using FileNameFamilies = FamilyList<FileNameStandardFamily, FileNameFamily, DatePartFamily>;
+
+// The family's place in the list.
+template <class Family, class... Families>
+constexpr int IndexIn(FamilyList<Families...>) noexcept {
+    int index = 0;
+    int found = -1;
+    ((std::is_same_v<Family, Families> ? (found = index, ++index) : ++index), ...);
+    return found;
+}
 
 template <int kNone, class... Families>
 QUILLET_FORCE_INLINE int DispatchOver(FamilyList<Families...>, const TokenCall& call) {

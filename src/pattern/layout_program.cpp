@@ -18,84 +18,19 @@ static_assert(std::size(kStandardTokens) <= 256 && std::size(kEventTokens) <= 25
                   std::size(kDatePartTokens) <= 256 && std::size(kFractionTokens) <= 256,
               "a step names its row in one byte");
 
-// One token's step, and the tail or key its writer reads, as the program keeps them.
-class StepMaker {
-  public:
-    StepMaker(LayoutProgram& program, Step& step, int tailStart, int tailLength)
-        : m_program(program), m_step(step), m_tailStart(tailStart), m_tailLength(tailLength) {}
-
-    void Make(int row, const StandardToken& token) {
-        m_step.row = static_cast<std::uint8_t>(row);
-        if (!MakeDirect(token.direct)) WithWriter(Op::Standard);
+// The token's spec as the step keeps it: its width and flags, a Spec tail's characters (when
+// there are any), a Key tail's hash; an ignored tail is not kept.
+void KeepSpec(LayoutProgram& program, Step& step, TailUse use, int tailStart, int tailLength) {
+    const TokenSpec spec = ReadSpec(use, program.text.c_str() + tailStart, tailLength);
+    step.width = spec.width;
+    step.flags = spec.flags;
+    if (use == TailUse::Spec && tailLength != 0) {
+        step.flags |= kTakesTail;
+        program.tails.push_back(
+            {static_cast<std::uint32_t>(tailStart), static_cast<std::uint32_t>(tailLength)});
     }
-    void Make(int row, const EventToken& token) {
-        m_step.row = static_cast<std::uint8_t>(row);
-        if (!MakeDirect(token.direct)) WithWriter(Op::Event);
-    }
-    void Make(int row, const DatePartToken&) {
-        m_step.row = static_cast<std::uint8_t>(row);
-        m_step.op = Op::Date;
-    }
-    void Make(int row, const FractionToken&) {
-        m_step.row = static_cast<std::uint8_t>(row);
-        m_step.op = Op::Fraction;
-    }
-
-  private:
-    const char* Tail() const noexcept { return m_program.text.c_str() + m_tailStart; }
-
-    void WithWriter(Op op) {
-        m_step.op = op;
-        if (m_tailLength == 0) return;
-        m_step.flags |= kTakesTail;
-        m_program.tails.push_back(
-            {static_cast<std::uint32_t>(m_tailStart), static_cast<std::uint32_t>(m_tailLength)});
-    }
-
-    // The row's direct step when the token has its plain form (Direct); false leaves the
-    // token to the row's writer.
-    bool MakeDirect(Direct direct) {
-        std::string_view key;
-        WidthTail width{};
-        switch (direct) {
-            case Direct::ThreadId:
-                return Plain(Op::ThreadId);
-            case Direct::Logger:
-                return Plain(Op::Logger);
-            case Direct::StackTop:
-                return Plain(Op::StackTop);
-            case Direct::Level:
-                if (!ReadWidthTail(Tail(), m_tailLength, width) ||
-                    width.width > Levels::kPaddedWidth) {
-                    return false;
-                }
-                // A level without a name goes to the row's writer, with the tail.
-                WithWriter(Op::Level);
-                m_step.width = static_cast<std::uint8_t>(width.width);
-                if (width.leftAligned) m_step.flags |= kLeftAligned;
-                return true;
-            case Direct::ThreadValue:
-                if (!ReadContextKey(Tail(), m_tailLength, key)) return false;
-                m_step.op = Op::ThreadValue;
-                m_program.keyHashes.push_back(KeyHash(key));
-                return true;
-            case Direct::None:
-                return false;
-        }
-        return false;
-    }
-
-    bool Plain(Op op) noexcept {
-        if (m_tailLength != 0) return false;
-        m_step.op = op;
-        return true;
-    }
-
-    LayoutProgram& m_program;
-    Step& m_step;
-    int m_tailStart;
-    int m_tailLength;
-};
+    if (spec.HasKey()) program.keyHashes.push_back(spec.keyHash);
+}
 
 // The step of the row that the layout handler writes the token with; false when no row
 // matches.
@@ -103,10 +38,12 @@ bool Resolve(LayoutProgram& program, Step& step, const TokenSpan& span) {
     const std::string_view token(program.text.c_str() + span.start,
                                  static_cast<std::size_t>(span.length));
     return UseMatchingRow(LayoutFamilies{}, token, [&](auto family, int index) {
-        const auto& row = decltype(family)::kRows[index];
+        using Family = decltype(family);
+        const auto& row = Family::kRows[index];
         const int nameLength = static_cast<int>(row.name.size());
-        StepMaker(program, step, span.start + nameLength, span.length - nameLength)
-            .Make(index, row);
+        step.family = static_cast<std::uint8_t>(IndexIn<Family>(LayoutFamilies{}));
+        step.row = static_cast<std::uint8_t>(index);
+        KeepSpec(program, step, row.tail, span.start + nameLength, span.length - nameLength);
     });
 }
 
@@ -117,19 +54,19 @@ constexpr unsigned kMaxDayPart = 60;        // months, days, hours, minutes, sec
 // part of two digits or more (the year: of any width, checked on each line), a fraction whose
 // largest value fits its width.
 bool HasFixedWidth(const Step& step) noexcept {
-    if (step.op == Op::Fraction) {
-        const FractionToken& row = FractionRowOf(step);
+    if (step.family == kFractionFamily) {
+        const TokenRow& row = FractionRowOf(step);
         return kMaxMilliseconds / static_cast<unsigned>(row.divisor) <
                detail::kPowersOf10[row.width];
     }
-    if (step.op != Op::Date) return false;
-    const DatePartToken& row = DateRowOf(step);
+    if (step.family != kDateFamily) return false;
+    const TokenRow& row = DateRowOf(step);
     if (row.width == 0) return false;
     return row.part == Times::DatePart::Year || kMaxDayPart < detail::kPowersOf10[row.width];
 }
 
 int WidthOf(const Step& step) noexcept {
-    return step.op == Op::Fraction ? FractionRowOf(step).width : DateRowOf(step).width;
+    return step.family == kFractionFamily ? FractionRowOf(step).width : DateRowOf(step).width;
 }
 
 // A block's head, growing by the steps that it covers.
@@ -150,7 +87,7 @@ struct BlockHead {
         return true;
     }
     Step AsStep() const noexcept {
-        return {0, Op::Block, static_cast<std::uint8_t>(stepCount),
+        return {0, kBlockStep, static_cast<std::uint8_t>(stepCount),
                 static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(literalLength)};
     }
 };
@@ -201,7 +138,6 @@ LayoutProgram::LayoutProgram(const char* pattern)
         Step step{};
         step.runLength = pending;
         if (!Resolve(*this, step, span)) continue;
-        readsContext = readsContext || step.op == Op::StackTop || step.op == Op::ThreadValue;
         plain.push_back(step);
         pending = 0;
     }

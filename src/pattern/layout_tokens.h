@@ -6,6 +6,7 @@
 #include "format/integer_text.h"
 #include "levels_time/level_names.h"
 #include "pattern/token_dispatch.h"
+#include "pattern/token_row.h"
 #include "pattern/token_tail.h"
 #include "quillet/pattern.h"
 
@@ -14,121 +15,146 @@
 // after (fractions) the date parts.
 namespace Quillet::Tokens {
 
-using EventWriter = int (*)(const char* tail, int tailLength, char* out, int outRemaining,
-                            const LoggingEvent& event);
+// The general paths of the writers below, out of line.
+void WriteThreadAnyTail(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+void WriteLevelAnyTail(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+void WriteLoggerAnyTail(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
 
-struct EventToken {
-    std::string_view name;
-    Match match;
-    TailUse tail;
-    Direct direct;
-    EventWriter write;
-    const char* about;  // what the token writes, for the pattern check
-};
+void WriteLevelLetter(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+void WriteSeries(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
 
-int WriteThread(const char* tail, int tailLength, char* out, int outRemaining,
-                const LoggingEvent& event);
-int WriteLevelLetter(const char* tail, int tailLength, char* out, int outRemaining,
-                     const LoggingEvent& event);
-int WriteLevel(const char* tail, int tailLength, char* out, int outRemaining,
-               const LoggingEvent& event);
-int WriteLogger(const char* tail, int tailLength, char* out, int outRemaining,
-                const LoggingEvent& event);
-int WriteSeries(const char* tail, int tailLength, char* out, int outRemaining,
-                const LoggingEvent& event);
-
-// A named level's name (kLevelNames' row `index`) padded to `width` (at most kPaddedWidth),
-// as the characters of its padded forms to copy: the one statement of the level's padded
-// name, which WriteLevel and the compiled layout write.
-struct PaddedLevel {
-    const char* from;
-    int length;
-};
-
-QUILLET_FORCE_INLINE PaddedLevel PaddedLevelOf(int index, int width, bool leftAligned) noexcept {
-    const Levels::PaddedName& name = Levels::kPaddedNames.rows[index];
-    const int total = width > name.length ? width : name.length;
-    return {leftAligned ? name.left : name.right + (Levels::kPaddedWidth - total), total};
-}
-
-// The same on the line's output, cut where the room ends.
+// A named level's name (kLevelNames' row `index`) padded to `width` (at most kPaddedWidth):
+// one copy of its padded form when it fits whole, cut where the room ends otherwise.
 QUILLET_FORCE_INLINE void PutPaddedLevel(detail::BoundedOut& out, int index, int width,
                                          bool leftAligned) noexcept {
-    const PaddedLevel padded = PaddedLevelOf(index, width, leftAligned);
-    if (static_cast<std::size_t>(padded.length) <= out.Room()) [[likely]] {
-        detail::CopyShortBlock(out.cursor, padded.from, static_cast<std::size_t>(padded.length));
-        out.cursor += padded.length;
+    const Levels::PaddedName& name = Levels::kPaddedNames.rows[index];
+    const int total = width > name.length ? width : name.length;
+    if (static_cast<std::size_t>(total) <= out.Room()) [[likely]] {
+        const char* from = leftAligned ? name.left : name.right + (Levels::kPaddedWidth - total);
+        detail::CopyShortBlock(out.cursor, from, static_cast<std::size_t>(total));
+        out.cursor += total;
         return;
     }
-    const Levels::PaddedName& name = Levels::kPaddedNames.rows[index];
     detail::PutPadded(out, name.left, name.length, width, leftAligned);
+}
+
+// The id in four hexadecimal digits, when it has no more and they fit; every other case on
+// the general path.
+QUILLET_FORCE_INLINE void WriteThread(detail::BoundedOut& out, const TokenSpec& spec,
+                                      const TokenSource& source) {
+    const ULong id = source.event->threadId;
+    if (spec.tailLength == 0 && id <= 0xFFFFu && out.Room() >= 4) [[likely]] {
+        out.cursor += 4;
+        detail::WriteHexDigitsExactly(out.cursor, static_cast<std::uint32_t>(id), 4,
+                                      "0123456789ABCDEF");
+        return;
+    }
+    WriteThreadAnyTail(out, spec, source);
+}
+
+// A named level's name alone or padded to a width that its padded forms hold, in one copy.
+// Layout.PaddedLevelNamesEqualTheEngineAtEveryRoom holds the two paths to the engine's text.
+QUILLET_FORCE_INLINE void WriteLevel(detail::BoundedOut& out, const TokenSpec& spec,
+                                     const TokenSource& source) {
+    const int index = Levels::IndexOf(source.event->level);
+    if (index >= 0 && spec.HasWidth() && spec.width <= Levels::kPaddedWidth) [[likely]] {
+        return PutPaddedLevel(out, index, spec.width, spec.LeftAligned());
+    }
+    WriteLevelAnyTail(out, spec, source);
+}
+
+// The plain name is copied where it lies (Layout.StaysInsideEveryBufferSize expands
+// "{logger}" at every room, Layout.LoggerWithoutCharacters an empty and a null name).
+QUILLET_FORCE_INLINE void WriteLogger(detail::BoundedOut& out, const TokenSpec& spec,
+                                      const TokenSource& source) {
+    if (spec.tailLength != 0) return WriteLoggerAnyTail(out, spec, source);
+    const std::string_view name = source.event->loggerName.View();
+    out.Put(name.data(), name.size());
 }
 
 // "level:1" stands before "level", which it begins with: every token that begins with
 // "level:1" ("level:10" too) is the letter.
-inline constexpr EventToken kEventTokens[] = {
-    {"thread", Match::Leading, TailUse::Spec, Direct::ThreadId, WriteThread,
-     "the event's thread id (plain: hexadecimal, four digits at least)"},
-    {"level:1", Match::Leading, TailUse::Ignored, Direct::None, WriteLevelLetter,
-     "the level's letter"},
-    {"level", Match::Leading, TailUse::Spec, Direct::Level, WriteLevel, "the level's name"},
-    {"logger", Match::Leading, TailUse::Spec, Direct::Logger, WriteLogger, "the logger's name"},
-    {"seriesNo", Match::Leading, TailUse::Spec, Direct::None, WriteSeries, "the series number"},
-};
-
-// A fraction of the event's second: the milliseconds divided by `divisor`, in `width`
-// characters filled with blanks or zeros (printf's "%3d", "%03d", ...).
-struct FractionToken {
-    std::string_view name;
-    Match match;
-    int divisor;
-    int width;
-    bool zeroFill;
-    const char* about;  // what the token writes, for the pattern check
-};
-
-inline constexpr FractionToken kFractionTokens[] = {
-    {"fff", Match::Exactly, 1, 3, false, "the milliseconds, blank-filled to three"},
-    {"ff", Match::Exactly, 10, 2, false, "the hundredths, blank-filled to two"},
-    {"f", Match::Exactly, 100, 1, false, "the tenths"},
-    {"FFF", Match::Exactly, 1, 3, true, "the milliseconds, three digits"},
-    {"FF", Match::Exactly, 10, 2, true, "the hundredths, two digits"},
-    {"F", Match::Exactly, 100, 1, true, "the tenths"},
+inline constexpr TokenRow kEventTokens[] = {
+    {.name = "thread",
+     .match = Match::Leading,
+     .tail = TailUse::Spec,
+     .write = WriteThread,
+     .about = "the event's thread id (plain: hexadecimal, four digits at least)"},
+    {.name = "level:1",
+     .match = Match::Leading,
+     .tail = TailUse::Ignored,
+     .write = WriteLevelLetter,
+     .about = "the level's letter"},
+    {.name = "level",
+     .match = Match::Leading,
+     .tail = TailUse::Spec,
+     .write = WriteLevel,
+     .about = "the level's name"},
+    {.name = "logger",
+     .match = Match::Leading,
+     .tail = TailUse::Spec,
+     .write = WriteLogger,
+     .about = "the logger's name"},
+    {.name = "seriesNo",
+     .match = Match::Leading,
+     .tail = TailUse::Spec,
+     .write = WriteSeries,
+     .about = "the series number"},
 };
 
 // `value` in `width` characters; the caller divides by a constant, which costs a multiply.
-int WriteFraction(int value, int width, bool zeroFill, char* out, int outRemaining);
+void WriteFraction(detail::BoundedOut& out, int value, int width, bool zeroFill);
 
-// The fast path beside WriteFraction, one function per row, its divisor, width and fill
-// constants, taking a dispatch case's parameters as they stand (dispatch::Case).
-// TokenTables.EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily holds each row to
+// A fraction of the event's second, one writer per row: the milliseconds divided by
+// `kDivisor`, in `kWidth` characters filled with blanks or zeros (printf's "%3d", "%03d",
+// ...). TokenTables.EveryRowReachesItsWriterThroughEveryHandlerOfItsFamily holds each row to
 // WriteFraction, TokenWriters.EqualPrintfAndStayInsideTheRoom holds the writer they share to
 // printf at every room.
 template <int kDivisor, int kWidth, bool kZeroFill>
-QUILLET_AS_DECLARED int WriteFractionOf(const char*, int, char* out, int outRemaining,
-                                        const LoggingEvent* event, const Int64*) {
-    return detail::WriteDecimalWithin(static_cast<int>(event->milliseconds / kDivisor), kWidth,
-                                      kZeroFill, out, outRemaining);
+QUILLET_FORCE_INLINE void WriteFractionOf(detail::BoundedOut& out, const TokenSpec&,
+                                          const TokenSource& source) {
+    const auto value = static_cast<std::uint32_t>(source.event->milliseconds / kDivisor);
+    if (kZeroFill && value < detail::kPowersOf10[kWidth] &&
+        static_cast<std::size_t>(kWidth) <= out.Room()) [[likely]] {
+        out.cursor += kWidth;
+        detail::WriteDecimalDigitsExactly(out.cursor, value, kWidth);
+        return;
+    }
+    WriteFraction(out, static_cast<int>(value), kWidth, kZeroFill);
 }
 
+// The row of a fraction: its divisor, width and fill, and its writer with them as constants.
+template <int kDivisor, int kWidth, bool kZeroFill>
+constexpr TokenRow FractionRow(std::string_view name, const char* about) noexcept {
+    return {.name = name,
+            .match = Match::Exactly,
+            .tail = TailUse::Ignored,
+            .write = WriteFractionOf<kDivisor, kWidth, kZeroFill>,
+            .about = about,
+            .width = kWidth,
+            .divisor = kDivisor,
+            .zeroFill = kZeroFill};
+}
+
+inline constexpr TokenRow kFractionTokens[] = {
+    FractionRow<1, 3, false>("fff", "the milliseconds, blank-filled to three"),
+    FractionRow<10, 2, false>("ff", "the hundredths, blank-filled to two"),
+    FractionRow<100, 1, false>("f", "the tenths"),
+    FractionRow<1, 3, true>("FFF", "the milliseconds, three digits"),
+    FractionRow<10, 2, true>("FF", "the hundredths, two digits"),
+    FractionRow<100, 1, true>("F", "the tenths"),
+};
+
 struct EventFamily {
+    static constexpr enTokenFamily kCheckedAs = enTokenFamily::Event;  // the check's name
     static constexpr const auto& kRows = kEventTokens;
     static constexpr bool kEmptyIsWritten = false;
-    template <std::size_t I>
-    static int Write(const TokenCall& call, const char* tail, int tailLength) {
-        return kRows[I].write(tail, tailLength, call.out, call.outRemaining, *call.event);
-    }
 };
 
 struct FractionFamily {
+    static constexpr enTokenFamily kCheckedAs = enTokenFamily::Fraction;  // the check's name
     static constexpr const auto& kRows = kFractionTokens;
     static constexpr bool kEmptyIsWritten = false;
-    template <std::size_t I>
-    static int Write(const TokenCall& call, const char*, int) {
-        constexpr FractionToken row = kRows[I];
-        return WriteFractionOf<row.divisor, row.width, row.zeroFill>(
-            call.token, call.length, call.out, call.outRemaining, call.event, call.time);
-    }
 };
 
 }  // namespace Quillet::Tokens

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "format/bounded_out.h"
 #include "pattern/handler_families.h"
 #include "pattern/tail_template.h"
 #include "quillet/levels.h"
@@ -50,9 +51,11 @@ constexpr int kProbeSize = 64;
 
 template <class Write>
 bool WritesForSomeSample(Write write) {
-    char out[kProbeSize];
+    char probe[kProbeSize];
     for (const Sample& sample : Samples()) {
-        if (write(sample, out) > 0) return true;
+        detail::BoundedOut out = detail::BoundedOut::Over(probe, kProbeSize);
+        write(sample, out);
+        if (out.Finish() > 0) return true;
     }
     return false;
 }
@@ -67,38 +70,20 @@ struct RowMeaning {
     bool writes;
 };
 
-RowMeaning MeaningOf(StandardFamily, int row, std::string_view tail) {
-    const StandardToken& r = kStandardTokens[row];
-    const bool writes = WritesForSomeSample([&](const Sample& sample, char* out) {
-        return r.writeSample(sample.context, tail.data(), static_cast<int>(tail.size()), out,
-                             kProbeSize);
-    });
-    return {r.name, enTokenFamily::Standard, r.tail, r.about, writes};
-}
-// The same rows, whose values a file name makes one name each.
-RowMeaning MeaningOf(FileNameStandardFamily, int row, std::string_view tail) {
-    return MeaningOf(StandardFamily{}, row, tail);
-}
-RowMeaning MeaningOf(EventFamily, int row, std::string_view tail) {
-    const EventToken& r = kEventTokens[row];
-    const bool writes = WritesForSomeSample([&](const Sample& sample, char* out) {
-        return r.write(tail.data(), static_cast<int>(tail.size()), out, kProbeSize, sample.event);
-    });
-    return {r.name, enTokenFamily::Event, r.tail, r.about, writes};
-}
-// The rows below match their whole name only: a tail never reaches them, and they write their
-// value (empty where the system cannot give it, as an unset context value is).
-RowMeaning MeaningOf(DatePartFamily, int row, std::string_view) {
-    const DatePartToken& r = kDatePartTokens[row];
-    return {r.name, enTokenFamily::DatePart, TailUse::Ignored, r.about, true};
-}
-RowMeaning MeaningOf(FractionFamily, int row, std::string_view) {
-    const FractionToken& r = kFractionTokens[row];
-    return {r.name, enTokenFamily::Fraction, TailUse::Ignored, r.about, true};
-}
-RowMeaning MeaningOf(FileNameFamily, int row, std::string_view) {
-    const FileNameToken& r = kFileNameTokens[row];
-    return {r.name, enTokenFamily::FileName, TailUse::Ignored, r.about, true};
+// The row's writer over the samples, with the tail read as the handlers read it. A family
+// whose empty value is written (the file-name tokens, which ask the system) writes for every
+// token it matches, and its writers are not asked.
+template <class Family>
+RowMeaning MeaningOf(Family, int index, std::string_view tail) {
+    const auto& row = Family::kRows[index];
+    const TokenSpec spec = ReadSpec(row.tail, tail.data(), static_cast<int>(tail.size()));
+    const bool writes =
+        Family::kEmptyIsWritten ||
+        WritesForSomeSample([&](const Sample& sample, detail::BoundedOut& out) {
+            const TokenSource source{&sample.event, &sample.event.time, &sample.context};
+            row.write(out, spec, source);
+        });
+    return {row.name, Family::kCheckedAs, row.tail, row.about, writes};
 }
 
 // Names that a layout does not have, because the framework writes them itself behind the

@@ -38,11 +38,10 @@ bool IsEmpty(const DirectHandler&) noexcept {
     return false;
 }
 
-using Tokens::CopyRunAt;
-using Tokens::WrittenWithin;
+using detail::BoundedOut;
 
-[[noreturn]] void ThrowForEmptyHandler(char* at) {
-    *at = '\0';
+[[noreturn]] void ThrowForEmptyHandler(BoundedOut& line) {
+    line.Finish();
     throw std::bad_function_call();
 }
 
@@ -50,40 +49,30 @@ using Tokens::WrittenWithin;
 // equal (pattern_shape_test). Once the pattern has outgrown a shape, the recorder is no longer
 // called. Out of line, so that the shape's path keeps its registers.
 template <class Handler>
-QUILLET_OUT_OF_LINE int ExpandByWalk(const char* pattern, char* out, int room, Handler& handler,
+QUILLET_OUT_OF_LINE int ExpandByWalk(const char* pattern, char* out, int size, Handler& handler,
                                      Tokens::PatternShape* slot) {
-    if (pattern == nullptr) {  // the empty pattern
-        *out = '\0';
-        return 0;
-    }
+    BoundedOut line = BoundedOut::Over(out, size);
+    if (pattern == nullptr) return line.Finish();  // the empty pattern
     Tokens::ShapeRecorder recorder(slot, pattern);
-    char* at = out;
     bool recording = recorder.IsRecording();
     const char* p = pattern;
     Tokens::ScannedToken scanned{};
     for (;;) {
         const bool found = Tokens::ScanToken(p, scanned);
-        const int copied =
-            CopyRunAt(at, room, scanned.run, Tokens::CountWithin(scanned.run, scanned.open));
-        at += copied;
-        room -= copied;
+        line.Put(scanned.run, static_cast<std::size_t>(scanned.open - scanned.run));
         if (!found) break;
-        if (IsEmpty(handler)) ThrowForEmptyHandler(at);
+        if (IsEmpty(handler)) ThrowForEmptyHandler(line);
         const int tokenLength = Tokens::CountWithin(scanned.token, scanned.close);
         if (recording) recording = recorder.Add(scanned.token, tokenLength);
-        const int written = WrittenWithin(handler(scanned.token, tokenLength, at, room), room);
-        at += written;
-        room -= written;
+        Tokens::CallHandlerAt(line, handler, scanned.token, tokenLength);
         if (!scanned.IsClosed()) {  // an unclosed "{" takes the rest of the pattern as its token
             if (recording) recorder.End(scanned.close, true);
-            *at = '\0';
-            return static_cast<int>(at - out);
+            return line.Finish();
         }
         p = scanned.Rest();
     }
     if (recording) recorder.End(scanned.open, false);
-    *at = '\0';
-    return static_cast<int>(at - out);
+    return line.Finish();
 }
 
 // The handler as the shape's walk holds it: a direct one by value, so that its function and
@@ -111,37 +100,30 @@ QUILLET_FORCE_INLINE void CopyWhole(char* at, const char* run, int length) noexc
 // Layout.StaysInsideEveryBufferSize expands B2's layout at every room, through the cut too.
 template <class Handler>
 QUILLET_OUT_OF_LINE int ExpandByShape(const Tokens::PatternShape& shape, const char* pattern,
-                                      char* out, int room, Handler& handler) {
-    char* at = out;
+                                      char* out, int size, Handler& handler) {
+    BoundedOut line = BoundedOut::Over(out, size);
     const Tokens::PatternShape::Token* token = shape.tokens;
     const Tokens::PatternShape::Token* const end = shape.tokens + shape.tokenCount;
     if (token != end && IsEmpty(handler)) {
-        ThrowForEmptyHandler(at + CopyRunAt(at, room, pattern, token->runLength));
+        line.Put(pattern, token->runLength);
+        ThrowForEmptyHandler(line);
     }
     decltype(auto) call = Held(handler);
     for (; token != end; ++token) {
-        const int length = token->runLength;
-        if (length < room) [[likely]] {
-            CopyWhole(at, token->run, length);
-            at += length;
-            room -= length;
+        const std::size_t length = token->runLength;
+        if (length <= line.Room()) [[likely]] {
+            CopyWhole(line.cursor, token->run, static_cast<int>(length));
+            line.cursor += length;
         } else {
-            const int copied = CopyRunAt(at, room, token->run, length);
-            at += copied;
-            room -= copied;
+            line.Put(token->run, length);
         }
-        const int result = call(token->token, token->length, at, room);
-        const int written = static_cast<unsigned>(result) < static_cast<unsigned>(room)
-                                ? result
-                                : WrittenWithin(result, room);
-        at += written;
-        room -= written;
+        Tokens::CallHandlerAt(line, call, token->token, token->length);
     }
     if (!shape.lastUnclosed) {
-        at += CopyRunAt(at, room, pattern + shape.tailStart, shape.length - shape.tailStart);
+        line.Put(pattern + shape.tailStart,
+                 static_cast<std::size_t>(shape.length - shape.tailStart));
     }
-    *at = '\0';
-    return static_cast<int>(at - out);
+    return line.Finish();
 }
 
 // A handler that expands a pattern itself walks it: the shapes serve the outermost

@@ -2,81 +2,81 @@
 
 #include <string_view>
 
+#include "format/bounded_out.h"
 #include "pattern/token_dispatch.h"
+#include "pattern/token_row.h"
 #include "pattern/token_tail.h"
 
 // The standard tokens, which every handler that expands them reads from this table: the
 // standard handler alone, the layout and the file-name handlers before their own tokens.
 namespace Quillet::Tokens {
 
-// A standard token's writer gets the tail behind the name and the handler's buffer.
-using StandardWriter = int (*)(const char* tail, int tailLength, char* out, int outRemaining);
-
-// Context values given in place of the calling thread's: every map key finds the one value.
-struct ContextSample {
-    std::string_view stackTop;
-    std::string_view threadValue;
-    std::string_view globalValue;
-};
-
-// The same writer over a sample context, by which the pattern check asks the row itself what
-// it makes of a token.
-using StandardSampleWriter = int (*)(const ContextSample& context, const char* tail, int tailLength,
-                                     char* out, int outRemaining);
-
-struct StandardToken {
-    std::string_view name;
-    Match match;
-    TailUse tail;
-    Direct direct;
-    StandardWriter write;
-    StandardSampleWriter writeSample;
-    const char* about;  // what the token writes, for the pattern check
-    // A value from outside the host (request data) that a file name writes as one name, never
-    // a path, so that it cannot choose where the file is written.
-    bool oneNameInFileName;
-};
-
-int WriteProcessId(const char* tail, int tailLength, char* out, int outRemaining);
-int WriteGlobalValue(const char* tail, int tailLength, char* out, int outRemaining);
-int WriteThreadValue(const char* tail, int tailLength, char* out, int outRemaining);
-int WriteStackTop(const char* tail, int tailLength, char* out, int outRemaining);
-int WriteTab(const char* tail, int tailLength, char* out, int outRemaining);
-
-int WriteGlobalSample(const ContextSample& context, const char* tail, int tailLength, char* out,
-                      int outRemaining);
-int WriteThreadSample(const ContextSample& context, const char* tail, int tailLength, char* out,
-                      int outRemaining);
-int WriteStackTopSample(const ContextSample& context, const char* tail, int tailLength, char* out,
-                        int outRemaining);
-
-// A writer that reads no context is its own sample writer.
-template <StandardWriter kWrite>
-int WriteWithoutContext(const ContextSample&, const char* tail, int tailLength, char* out,
-                        int outRemaining) {
-    return kWrite(tail, tailLength, out, outRemaining);
+void WriteProcessId(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+void WriteGlobalValue(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+// The calling thread's value under the key, or the sample's, written from where it lies.
+QUILLET_FORCE_INLINE void WriteThreadValue(detail::BoundedOut& out, const TokenSpec& spec,
+                                           const TokenSource& source) {
+    if (!spec.HasKey()) return;
+    const std::string_view value =
+        source.sample != nullptr
+            ? source.sample->threadValue
+            : ThreadContextView::MapValueOf(source.ThreadState(), spec.keyHash);
+    out.Put(value.data(), value.size());
 }
 
-inline constexpr StandardToken kStandardTokens[] = {
-    {"ProcessID", Match::Leading, TailUse::Ignored, Direct::None, WriteProcessId,
-     WriteWithoutContext<WriteProcessId>, "the process id", false},
-    {"GlobalMap", Match::Leading, TailUse::Key, Direct::None, WriteGlobalValue, WriteGlobalSample,
-     "the process-wide context value under the key", false},
-    {"MDC", Match::Leading, TailUse::Key, Direct::ThreadValue, WriteThreadValue, WriteThreadSample,
-     "the calling thread's context value under the key", true},
-    {"NDC", Match::Leading, TailUse::Spec, Direct::StackTop, WriteStackTop, WriteStackTopSample,
-     "the top of the calling thread's diagnostic stack", true},
-    {"tab", Match::Leading, TailUse::Ignored, Direct::None, WriteTab, WriteWithoutContext<WriteTab>,
-     "a tab character", false},
+// The top through the engine, with the tail's spec template.
+void WriteStackTopWithSpec(detail::BoundedOut& out, const TokenSpec& spec,
+                           const TokenSource& source);
+
+// The top of the calling thread's stack, or the sample's.
+QUILLET_FORCE_INLINE std::string_view StackTopOf(const TokenSource& source) noexcept {
+    if (source.sample != nullptr) return source.sample->stackTop;
+    return ThreadContextView::StackTopOf(source.ThreadState());
+}
+
+QUILLET_FORCE_INLINE void WriteStackTop(detail::BoundedOut& out, const TokenSpec& spec,
+                                        const TokenSource& source) {
+    if (spec.tailLength != 0) return WriteStackTopWithSpec(out, spec, source);
+    const std::string_view top = StackTopOf(source);
+    out.Put(top.data(), top.size());
+}
+void WriteTab(detail::BoundedOut& out, const TokenSpec& spec, const TokenSource& source);
+
+inline constexpr TokenRow kStandardTokens[] = {
+    {.name = "ProcessID",
+     .match = Match::Leading,
+     .tail = TailUse::Ignored,
+     .write = WriteProcessId,
+     .about = "the process id"},
+    {.name = "GlobalMap",
+     .match = Match::Leading,
+     .tail = TailUse::Key,
+     .write = WriteGlobalValue,
+     .about = "the process-wide context value under the key"},
+    {.name = "MDC",
+     .match = Match::Leading,
+     .tail = TailUse::Key,
+     .write = WriteThreadValue,
+     .about = "the calling thread's context value under the key",
+     .oneNameInFileName = true},
+    {.name = "NDC",
+     .match = Match::Leading,
+     .tail = TailUse::Spec,
+     .write = WriteStackTop,
+     .about = "the top of the calling thread's diagnostic stack",
+     .oneNameInFileName = true},
+    {.name = "tab",
+     .match = Match::Leading,
+     .tail = TailUse::Ignored,
+     .write = WriteTab,
+     .about = "a tab character",
+     .bare = true},
 };
 
 struct StandardFamily {
+    static constexpr enTokenFamily kCheckedAs = enTokenFamily::Standard;  // the check's name
     static constexpr const auto& kRows = kStandardTokens;
     static constexpr bool kEmptyIsWritten = false;
-    template <std::size_t I>
-    static int Write(const TokenCall& call, const char* tail, int tailLength) {
-        return kRows[I].write(tail, tailLength, call.out, call.outRemaining);
-    }
 };
 
 }  // namespace Quillet::Tokens

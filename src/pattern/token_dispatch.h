@@ -9,45 +9,26 @@
 #include <type_traits>
 #include <utility>
 
+#include "format/bounded_out.h"
 #include "format/inlining.h"
+#include "pattern/token_row.h"
+#include "pattern/token_tail.h"
 #include "quillet/pattern.h"
+#include "quillet/pattern_check.h"
 #include "quillet/types.h"
 
 // How a handler finds a token's row in the tables of the token families it includes.
 //
-// A family is a struct with `kRows` (a constant table whose rows hold at least `name` and
-// `match`), `kEmptyIsWritten`, and `Write<I>(call, tail, tailLength)`, which writes row I. A
-// handler is Dispatch<kNone, Families...>: the token's first character picks a case from a
-// table, and each case, generated from the tables at compile time, compares the rest of the names
-// that begin with that character, in the order of the families and of their rows. So a row added to
-// a table is found by every handler that includes its family, with no other edit. No token can
-// match rows of two families of one handler (Dispatch asserts it), so the row found is the one
-// that writes the token: nothing falls through to a later family.
+// A family is a struct with `kRows` (a constant table of TokenRow), `kEmptyIsWritten` and
+// `kCheckedAs`, the family the pattern check names. A handler is Dispatch<kNone, Families...>: the
+// token's first character picks a case from a table, and each case, generated from the tables at
+// compile time, compares the rest of the names that begin with that character, in the order of the
+// families and of their rows, reads the token's tail into the row's spec and calls the row's
+// writer on the output that it opened over the handler's buffer. So a row added to a table is
+// found by every handler that includes its family, with no other edit. No token can match rows
+// of two families of one handler (Dispatch asserts it), so the row found is the one that
+// writes the token: nothing falls through to a later family.
 namespace Quillet::Tokens {
-
-// How a row's name matches a token.
-enum class Match {
-    Exactly,  // the token is the name: no tail
-    Leading,  // the token begins with the name; the writer gets the rest as the tail
-};
-
-// Whether a row's match rule lets a token of `tokenLength` hold its name of `nameLength`: the
-// one statement of the rule, which Dispatch and the run-time lookup (NameMatches) both read.
-constexpr bool LengthMatches(Match match, int tokenLength, int nameLength) noexcept {
-    return match == Match::Exactly ? tokenLength == nameLength : tokenLength >= nameLength;
-}
-
-// What a compiled layout writes itself, without the row's writer, for a row whose token has
-// the plain form named here; Convert's handlers always call the writer. compiled_layout_test
-// holds each such step to the writer.
-enum class Direct {
-    None,
-    ThreadId,     // no tail: the id in four hexadecimal digits at least
-    Logger,       // no tail: the name
-    Level,        // no tail or a width up to the padded names' width (WidthTail)
-    StackTop,     // no tail: the top of the thread's stack
-    ThreadValue,  // a key: its value, the key's hash made once
-};
 
 // What a handler was given, for the family that writes the token.
 struct TokenCall {
@@ -176,15 +157,44 @@ constexpr bool TwoFamiliesCanShareAToken() noexcept {
     }
 }
 
+// Whether the family makes the row's value one name of a path (the file-name handler's
+// standard rows, for those rows that ask for it).
+template <class Family>
+constexpr bool WritesOneName(const TokenRow& row) noexcept {
+    if constexpr (requires { Family::OneName(nullptr, 0); }) {
+        return row.oneNameInFileName;
+    } else {
+        return false;
+    }
+}
+
+// Row I of the family on the handler's buffer, through the output the case opens over it,
+// closed with its NUL behind the text; the count written.
+template <class Family, std::size_t I>
+QUILLET_FORCE_INLINE int WriteRow(const TokenCall& call) {
+    constexpr const TokenRow& row = Family::kRows[I];
+    if constexpr (row.bare) {
+        if (call.outRemaining < 2) return 0;  // no room for the character: left as it was
+    }
+    constexpr int nameLength = static_cast<int>(row.name.size());
+    const TokenSpec spec = ReadSpec(row.tail, call.token + nameLength, call.length - nameLength);
+    const TokenSource source{call.event, call.time};
+    detail::BoundedOut out = detail::BoundedOut::Over(call.out, call.outRemaining);
+    constexpr TokenWriter write = row.write;
+    write(out, spec, source);
+    if constexpr (WritesOneName<Family>(row)) {
+        Family::OneName(call.out, out.WrittenSince(call.out));
+    }
+    return out.Finish();
+}
+
 template <unsigned char First, int kNone, class Family, std::size_t I>
 QUILLET_FORCE_INLINE bool TryRow(const TokenCall& call, int& result) {
     if constexpr (static_cast<unsigned char>(Family::kRows[I].name[0]) != First) {
         return false;
     } else {
         if (!RowMatches<Family, I>(call.token, call.length)) return false;
-        constexpr int nameLength = static_cast<int>(Family::kRows[I].name.size());
-        const int written =
-            Family::template Write<I>(call, call.token + nameLength, call.length - nameLength);
+        const int written = WriteRow<Family, I>(call);
         if constexpr (Family::kEmptyIsWritten || kNone == 0) {
             result = written;
         } else {
@@ -218,8 +228,8 @@ QUILLET_FORCE_INLINE int TryFamilies(const TokenCall& call) {
 }
 
 // A case: the rows whose names begin with one character. Its parameters are a handler's, in
-// the registers in which the handler received them, so that a case ends in a jump to its
-// writer with next to no moves.
+// the registers in which the handler received them; the case opens the output over the
+// handler's buffer for the row's writer.
 using Case = int (*)(const char* token, int length, char* out, int outRemaining,
                      const LoggingEvent* event, const Int64* time);
 

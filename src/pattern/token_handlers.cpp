@@ -11,11 +11,12 @@ namespace {
 
 // "{", the token, "}", cut to the room left: an unclosed "{" gets its "}" too.
 int WriteTokenWithBraces(const char* token, int tokenLength, char* out, int outRemaining) noexcept {
-    return detail::WriteWithin(out, outRemaining, [&](detail::BoundedOut& o) {
-        o.PutChar('{');
-        o.Put(token, static_cast<std::size_t>(tokenLength));
-        o.PutChar('}');
-    });
+    if (outRemaining <= 0) return 0;
+    detail::BoundedOut o = detail::BoundedOut::Over(out, outRemaining);
+    o.PutChar('{');
+    o.Put(token, static_cast<std::size_t>(tokenLength));
+    o.PutChar('}');
+    return o.Finish();
 }
 
 }  // namespace

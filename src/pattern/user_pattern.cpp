@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "format/bounded_out.h"
+#include "format/template_writer.h"
 #include "quillet/buffer_formatter.h"
 #include "quillet/pattern.h"
 
@@ -18,11 +19,12 @@ constexpr int kExpansionSize = 260;
 // Writes "{", the token and "}" back. The brace is added only when the pattern had one: a
 // "{" left open at the pattern's end stays open, so the text comes back as it stood.
 int WriteTokenAsItStood(const char* token, int tokenLength, char* out, int outRemaining) {
-    return detail::WriteWithin(out, outRemaining, [&](detail::BoundedOut& o) {
-        o.PutChar('{');
-        o.Put(token, static_cast<std::size_t>(tokenLength > 0 ? tokenLength : 0));
-        if (token[tokenLength] == '}') o.PutChar('}');
-    });
+    if (outRemaining <= 0) return 0;
+    detail::BoundedOut o = detail::BoundedOut::Over(out, outRemaining);
+    o.PutChar('{');
+    o.Put(token, static_cast<std::size_t>(tokenLength > 0 ? tokenLength : 0));
+    if (token[tokenLength] == '}') o.PutChar('}');
+    return o.Finish();
 }
 
 }  // namespace
@@ -34,8 +36,9 @@ int OnToken_User(const char* token, int tokenLength, char* out, int outRemaining
     if (outRemaining <= 0) return 0;
     if (tokenLength >= user.keyLength &&
         std::memcmp(token, user.key, static_cast<std::size_t>(user.keyLength)) == 0) {
-        BufferFormatter formatter{out, out, outRemaining};
-        return formatter.Format("{$}", user.value);
+        detail::BoundedOut o = detail::BoundedOut::Over(out, outRemaining);
+        detail::FormatOn(o, "{$}", user.value);
+        return o.Finish();
     }
     return WriteTokenAsItStood(token, tokenLength, out, outRemaining);
 }
