@@ -4,8 +4,8 @@
 #include <quillet/thread_context.h>
 
 #include "platform/os.h"
+#include "support/thread_gate.h"
 
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,31 +32,18 @@ void Note(void* data) {
 
 TEST(ThreadExit, TheUnloadStepLeavesTheHandlersOfLiveThreadsToThem) {
     Seen seen;
-    std::mutex lock;
-    std::condition_variable changed;
-    bool registered = false;
-    bool released = false;
+    quillet_test::ThreadGate gate;
     std::thread::id liveId;
     std::thread live([&] {
         ASSERT_TRUE(Quillet::os::AtThreadExit(Note, &seen));
         ThreadContext::Map::Set("user", std::string(100, 'u'));
-        std::unique_lock<std::mutex> hold(lock);
         liveId = std::this_thread::get_id();
-        registered = true;
-        changed.notify_all();
-        changed.wait(hold, [&] { return released; });
+        gate.ArriveAndWait();
     });
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        changed.wait(hold, [&] { return registered; });
-    }
+    gate.WaitForArrival();
     Quillet::os::ReleaseThreadExits();
     EXPECT_TRUE(seen.ranOn.empty());
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        released = true;
-    }
-    changed.notify_all();
+    gate.Open();
     live.join();
     EXPECT_EQ(seen.ranOn, std::vector<std::thread::id>{liveId});
 }

@@ -3,8 +3,8 @@
 #include <quillet/thread_context.h>
 
 #include "platform/os.h"
+#include "support/thread_gate.h"
 
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,29 +28,16 @@ TEST(ThreadContext, TheUnloadStepRunsTheHandlersOfLiveThreadsOnce) {
         seen.ranOn.push_back(std::this_thread::get_id());
     };
     Seen seen;
-    std::mutex lock;
-    std::condition_variable changed;
-    bool registered = false;
-    bool released = false;
+    quillet_test::ThreadGate gate;
     std::thread live([&] {
         ASSERT_TRUE(Quillet::os::AtThreadExit(cleanup, &seen));
         ThreadContext::Map::Set("user", std::string(100, 'u'));
         ThreadContext::Stack::Push(std::string(100, 's'));
-        std::unique_lock<std::mutex> hold(lock);
-        registered = true;
-        changed.notify_all();
-        changed.wait(hold, [&] { return released; });
+        gate.ArriveAndWait();
     });
-    {
-        std::unique_lock<std::mutex> hold(lock);
-        changed.wait(hold, [&] { return registered; });
-    }
+    gate.WaitForArrival();
     Quillet::os::ReleaseThreadExits();
-    {
-        std::lock_guard<std::mutex> hold(lock);
-        released = true;
-    }
-    changed.notify_all();
+    gate.Open();
     live.join();
     EXPECT_EQ(seen.ranOn, std::vector<std::thread::id>{std::this_thread::get_id()});
     EXPECT_FALSE(Quillet::os::AtThreadExit(cleanup, &seen));
