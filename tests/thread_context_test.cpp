@@ -110,7 +110,7 @@ TEST(ThreadContext, StackPeeksTheTop) {
     EXPECT_EQ(ThreadContext::Stack::Peek(), "");
 }
 
-// The layout's view of the stack skips the thread's state while no thread has entries; every
+// The in-place view of the stack skips the thread's state while no thread has entries; every
 // way a stack fills or empties, on this thread or another, must keep that count right.
 TEST(ThreadContext, StackTopSeesThisThreadsEntriesWhateverOtherThreadsDo) {
     using Quillet::ThreadContextView::StackTop;

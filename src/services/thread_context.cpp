@@ -121,10 +121,6 @@ std::string_view ThreadContextView::StackTop() noexcept {
     return StackTopOf(ReadableState());
 }
 
-std::string_view ThreadContextView::MapValue(std::uint64_t keyHash) noexcept {
-    return MapValueOf(ReadableState(), keyHash);
-}
-
 void ThreadContext::Stack::Push(std::string_view entry) {
     ThreadState* state = WritableState();
     if (state == nullptr) return;

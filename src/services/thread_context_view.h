@@ -11,11 +11,6 @@ namespace Quillet::ThreadContextView {
 // is. Valid until the thread changes its stack, so a token handler may write it directly.
 std::string_view StackTop() noexcept;
 
-// The calling thread's map value under the key hash, without copying it; empty when there is
-// none. Valid until the thread changes its map: only the thread itself reaches it, so no lock
-// is needed.
-std::string_view MapValue(std::uint64_t keyHash) noexcept;
-
 }  // namespace Quillet::ThreadContextView
 
 namespace Quillet::GlobalContextView {
